@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/user_messages.h"
+
+namespace q720::cli {
+
+// Boxes become "caption: text" lines on standard error; questions get the answer that changes
+// nothing (Cancel or No), since nobody is there to answer them.
+class CliMessages final : public IUserMessages {
+public:
+    void Beep(BeepKind) override {}
+    BoxAnswer MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+                         BoxButtons buttons, BoxIcon icon) override;
+};
+
+// Writes one line to standard error.
+void PrintError(const QString& line);
+// Writes text to standard output as it stands.
+void PrintOut(const QString& text);
+
+} // namespace q720::cli

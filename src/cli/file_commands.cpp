@@ -1,0 +1,84 @@
+#include "cli/file_commands.h"
+
+#include "cli/cli_messages.h"
+#include "cli/field_access.h"
+#include "cli/usage.h"
+#include "model/document.h"
+
+namespace q720::cli {
+
+int RunNew(const QStringList& args) {
+    Usage usage("new", "FILE", "Saves a configuration with the standard parameters to FILE.");
+    if (!usage.Parse(args, 1, 1))
+        return usage.ExitCode();
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    return document.OnSaveDocument(usage.Positional(0)) ? 0 : 1;
+}
+
+int RunShow(const QStringList& args) {
+    Usage usage("show", "FILE",
+                "Loads FILE as the program does and prints every parameter and the file's format "
+                "version.");
+    usage.AddFlag("json", "Print JSON for scripts: the field names of the code, codes as "
+                          "integers, reals that read back exactly.");
+    if (!usage.Parse(args, 1, 1))
+        return usage.ExitCode();
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    const QString path = usage.Positional(0);
+    if (!document.OnOpenDocument(path))
+        return 1;
+    const CConfig& config = document.Config();
+    if (usage.IsSet("json")) {
+        PrintOut(QString::fromUtf8(ConfigJson(config, document.FileVersion())));
+        return 0;
+    }
+    QString out;
+    auto line = [&](const QString& label, const QString& value) {
+        out += label.leftJustified(34) + value + QLatin1Char('\n');
+    };
+    line(QStringLiteral("File"), path);
+    line(QStringLiteral("Format version"), QString::fromLatin1(document.FileVersion()));
+    for (const ConfigField& field : ConfigFields()) {
+        if (!field.IsArray()) {
+            line(QString::fromLatin1(field.label), DisplayText(config, field, 0));
+            continue;
+        }
+        for (int i = 0; i < field.Count(); ++i)
+            line(QStringLiteral("%1 %2").arg(QString::fromLatin1(field.label)).arg(i + 1),
+                 DisplayText(config, field, i));
+    }
+    PrintOut(out);
+    return 0;
+}
+
+int RunSet(const QStringList& args) {
+    Usage usage("set", "FILE FIELD=VALUE...",
+                "Changes fields of FILE and saves it (to OUT with -o, else back to FILE).\n"
+                "FIELD is a field name as 'show --json' prints it; the four-element fields take\n"
+                "an index 0 to 3, for example limitLow[1]=450. Nothing is written when any value\n"
+                "is refused.");
+    usage.AddOption("o", "output", "OUT", "Save to OUT instead of FILE.");
+    if (!usage.Parse(args, 2, -1))
+        return usage.ExitCode();
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    const QString path = usage.Positional(0);
+    if (!document.OnOpenDocument(path))
+        return 1;
+    CConfig changed = document.Config();
+    for (int i = 1; i < usage.PositionalCount(); ++i) {
+        QString error;
+        if (!ApplyAssignment(changed, usage.Positional(i), error)) {
+            PrintError(QStringLiteral("q720ctl set: ") + error +
+                       QStringLiteral("; nothing written"));
+            return 1;
+        }
+    }
+    document.Config() = changed;
+    const QString out = usage.Value("output");
+    return document.OnSaveDocument(out.isEmpty() ? path : out) ? 0 : 1;
+}
+
+} // namespace q720::cli

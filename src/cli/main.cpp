@@ -1,0 +1,67 @@
+// q720ctl: the program's core from the command line, for scripts and production lines.
+
+#include "cli/cli_messages.h"
+#include "cli/file_commands.h"
+#include "model/constants.h"
+
+#include <QCoreApplication>
+#include <functional>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    std::function<int(const QStringList&)> run;
+};
+
+const Command kCommands[] = {
+    {"new", "save a configuration with the standard parameters", q720::cli::RunNew},
+    {"show", "print the parameters of a configuration file", q720::cli::RunShow},
+    {"set", "change parameters of a configuration file", q720::cli::RunSet},
+};
+
+QString Overview() {
+    QString text = QStringLiteral("Usage: q720ctl COMMAND [OPTIONS] ARGUMENTS\n\n"
+                                  "Configuration files and instruments of the Q720 tachometer.\n\n"
+                                  "Commands:\n");
+    for (const Command& c : kCommands)
+        text +=
+            QStringLiteral("  %1%2\n")
+                .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
+    text += QStringLiteral("\n'q720ctl COMMAND --help' describes a command.\n"
+                           "Exit status: 0 done, 1 refused or failed, 2 wrong usage.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tachometer Q720"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(q720::kApplicationVersion));
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        q720::cli::PrintError(Overview());
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        q720::cli::PrintOut(Overview());
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        q720::cli::PrintOut(
+            QStringLiteral("q720ctl %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    for (const Command& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    q720::cli::PrintError(QStringLiteral("q720ctl: unknown command '%1'\n\n").arg(name) +
+                          Overview());
+    return 2;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace q720 {
+
+// Purge flags, with the values the transaction engine passes.
+inline constexpr uint32_t kPurgeTxAbort = 0x01;
+inline constexpr uint32_t kPurgeRxAbort = 0x02;
+inline constexpr uint32_t kPurgeTxClear = 0x04;
+inline constexpr uint32_t kPurgeRxClear = 0x08;
+inline constexpr uint32_t kPurgeAll = 0x0F;
+
+// The port operations the transaction engine needs. The real line is a serial port; tests wire
+// an in-memory line to the simulated instrument. None of them waits for the line.
+class ISerialLine {
+public:
+    virtual ~ISerialLine() = default;
+    // Discards what the selected buffers hold.
+    virtual bool Purge(uint32_t flags) = 0;
+    // Clears the error state; reports the error flags and the number of received bytes queued.
+    virtual bool Query(uint32_t* errors, uint32_t* queued) = 0;
+    // Takes at most `max` of the bytes already queued; never waits for more.
+    virtual uint32_t Read(uint8_t* buffer, uint32_t max) = 0;
+    // Sends the bytes one at a time; returns `count` (failures of single bytes are not reported).
+    virtual uint32_t Write(const uint8_t* buffer, uint32_t count) = 0;
+};
+
+} // namespace q720

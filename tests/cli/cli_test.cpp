@@ -1,0 +1,133 @@
+#include "model/config_fields.h"
+#include "model/config_file.h"
+#include "support/temp_dir.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace q720;
+using q720::test::TempDir;
+
+namespace {
+
+struct CtlResult {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+CtlResult Ctl(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Cli, NewShowSet) {
+    TempDir dir;
+    const QString a = dir.Path("a.qxc"), b = dir.Path("b.qxc");
+    ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
+    EXPECT_EQ(dir.ReadAll("a.qxc"), StoreConfig(CConfig{}));
+
+    CtlResult set = Ctl({"set", a, "machineFactor=123456", "limitLow[1]=450.5", "relay4B=8",
+                         "delayTime=-3", "configName=AB-1", "-o", b});
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_EQ(dir.ReadAll("a.qxc"), StoreConfig(CConfig{})) << "-o leaves the input alone";
+
+    CtlResult show = Ctl({"show", b});
+    ASSERT_EQ(show.exitCode, 0);
+    EXPECT_TRUE(show.out.contains(QRegularExpression("Machine Factor +1.2346E\\+05\n")));
+    EXPECT_TRUE(show.out.contains(QRegularExpression("Limit Low 2 +450.50\n")));
+    EXPECT_TRUE(show.out.contains(QRegularExpression("Relay 4 Control B +8  \\(Off\\)\n")));
+    EXPECT_TRUE(show.out.contains(QRegularExpression("Format version +1.15\n")));
+
+    CtlResult json = Ctl({"show", "--json", b});
+    ASSERT_EQ(json.exitCode, 0);
+    for (const char* field :
+         {"\"machineFactor\": 123456,", "\"limitLow\": [200, 450.5, 0, 0],",
+          "\"configName\": \"AB-1\",", "\"delayTime\": -3,", "\"formatVersion\": \"1.15\""})
+        EXPECT_TRUE(json.out.contains(field)) << field;
+}
+
+TEST(Cli, JsonRealsReadBackExactly) {
+    TempDir dir;
+    const QString a = dir.Path("a.qxc");
+    ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
+    ASSERT_EQ(Ctl({"set", a, "machineFactor=0.1", "outputFull=1e-300"}).exitCode, 0);
+    CtlResult json = Ctl({"show", a, "--json"});
+    EXPECT_TRUE(json.out.contains("\"machineFactor\": 0.1,"));
+    EXPECT_TRUE(json.out.contains("\"outputFull\": 1e-300,"));
+}
+
+TEST(Cli, RefusalsWriteNothing) {
+    TempDir dir;
+    const QString a = dir.Path("a.qxc");
+    ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
+    const QByteArray before = dir.ReadAll("a.qxc");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"set", a, "fixTime=256"}, 1, "fixTime takes a whole number from 0 to 255"},
+        {{"set", a, "fixTime=-1"}, 1, "fixTime takes a whole number"},
+        {{"set", a, "machineFactor=abc"}, 1, "machineFactor takes a number"},
+        {{"set", a, "machineFactor=nan"}, 1, "machineFactor takes a number"},
+        {{"set", a, "delayTime=2147483648"}, 1, "delayTime takes a whole number"},
+        {{"set", a, "noSuchField=1"}, 1, "unknown field 'noSuchField'"},
+        {{"set", a, "limitLow[4]=1"}, 1, "elements 0 to 3"},
+        {{"set", a, "limitLow=1"}, 1, "four elements"},
+        {{"set", a, "configName=TOOLONGNAME"}, 1, "at most 8"},
+        {{"set", a, "relayA=1", "relayB=x"}, 1, "relayB takes"},
+        {{"set", a}, 2, "wrong number of arguments"},
+        {{"set", a, "relayA=1", "--bogus"}, 2, "Unknown option"},
+        {{"frobnicate"}, 2, "unknown command"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args.join(' ').toStdString());
+        CtlResult r = Ctl(k.args);
+        EXPECT_EQ(r.exitCode, k.exitCode);
+        EXPECT_TRUE(r.err.contains(k.message)) << r.err.toStdString();
+        EXPECT_EQ(dir.ReadAll("a.qxc"), before);
+    }
+}
+
+TEST(Cli, DamagedFilesGiveTheProgramsMessage) {
+    TempDir dir;
+    dir.Write("bad.qxc", "\x06QX1720 configuration");
+    QByteArray truncated = StoreConfig(CConfig{}).left(100);
+    dir.Write("short.qxc", truncated);
+    struct Case {
+        QString file;
+        const char* line;
+    };
+    for (const Case& k :
+         {Case{dir.Path("bad.qxc"), "File open: This file is not a Q720 configuration file !\n"},
+          Case{dir.Path("short.qxc"), "Tachometer Q720: Unexpected file format.\n"},
+          Case{dir.Path("missing.qxc"), "Tachometer Q720: Failed to open document.\n"}}) {
+        for (const char* command : {"show", "set"}) {
+            QStringList args{command, k.file};
+            if (QLatin1String(command) == QLatin1String("set"))
+                args << "fixTime=1";
+            CtlResult r = Ctl(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.err, k.line);
+        }
+    }
+    EXPECT_EQ(dir.ReadAll("short.qxc"), truncated);
+}
+
+TEST(Cli, HelpOnEveryCommand) {
+    for (const char* command : {"new", "show", "set"}) {
+        CtlResult r = Ctl({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0) << command;
+        EXPECT_TRUE(r.out.contains(QString("q720ctl %1").arg(command))) << r.out.toStdString();
+    }
+    EXPECT_EQ(Ctl({"--help"}).exitCode, 0);
+    EXPECT_EQ(Ctl({}).exitCode, 2);
+}
