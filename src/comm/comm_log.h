@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
+namespace q720 {
+
+// Where communication traces go. Empty (the default) means no trace is written at all; the
+// service engineer switches tracing on by naming a folder (q720ctl --trace DIR).
+void SetTraceDirectory(const QString& directory);
+QString TraceDirectory();
+
+// The hex dump of every request and response frame of one device operation.
+class CCommLog {
+public:
+    CCommLog() = default;
+    ~CCommLog() { Close(); }
+    CCommLog(const CCommLog&) = delete;
+    CCommLog& operator=(const CCommLog&) = delete;
+
+    // Names the operation's trace file. Only with a trace directory set is the file created (or
+    // appended to) and the trace enabled.
+    void Open(const QString& fileName);
+    void Close();
+    bool Enabled() const { return enabled_; }
+
+    void DumpRequest(const uint8_t* data, uint32_t length);
+    // `length` is the whole expected frame, whatever number of bytes arrived.
+    void DumpResponse(const uint8_t* data, uint32_t length);
+
+    // The text one dump writes.
+    static QByteArray Format(const uint8_t* data, uint32_t length, bool response);
+
+private:
+    void Dump(const uint8_t* data, uint32_t length, bool response);
+
+    bool enabled_ = false;
+    QFile file_;
+};
+
+} // namespace q720

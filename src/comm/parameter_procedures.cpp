@@ -1,0 +1,100 @@
+#include "comm/parameter_procedures.h"
+
+#include "comm/device_commands.h"
+#include "comm/device_rules.h"
+
+namespace q720 {
+
+const char kReadLogName[] = "Q720_ReadLog.txt";
+const char kWriteLogName[] = "Q720_WriteLog.txt";
+
+namespace {
+
+enum class Identity { Known, Failed, NotQ720 };
+
+// Model code, serial number, firmware version and calibration date, into the device record.
+Identity ReadIdentity(CDeviceCommands& device, const ParameterJob& job) {
+    QByteArray modelCode;
+    if (!device.ReadModelCode(job.module, modelCode))
+        return Identity::Failed;
+    job.device.SetModel(modelCode);
+    if (!PassesDeviceGate(job.device))
+        return Identity::NotQ720;
+    if (!device.ReadSerialNumber(job.module, job.device.serialNumber) ||
+        !device.ReadFirmwareVersion(job.module, job.device.softwareVersion) ||
+        !device.ReadCalibrationDate(job.module, job.device.calibrationDate))
+        return Identity::Failed;
+    return Identity::Known;
+}
+
+bool ReadGroups(CDeviceCommands& device, const ParameterJob& job) {
+    const uint8_t m = job.module;
+    CConfig& c = job.config;
+    if (!device.ReadSystem(m, c) || !device.ReadSensor(m, c) ||
+        !device.ReadStatusBytes(m, job.device.statusBytes) || !device.ReadAnalogOutput(m, c))
+        return false;
+    job.device.outputVariant = c.outputRange;
+    return device.ReadLimit(m, 1, c) && device.ReadLimit(m, 2, c) &&
+           device.ReadRelayControl(m, c) && device.ReadConfigurationName(m, c);
+}
+
+bool Fail(const ParameterJob& job, uint32_t message, uintptr_t reason) {
+    if (reason != 0)
+        job.target.SendMessage(message, reason, 0);
+    job.target.SendMessage(message, 0, 0);
+    return false;
+}
+
+} // namespace
+
+bool ReadParameters(const CommSeams& seams, const ParameterJob& job) {
+    CDeviceCommands device(seams);
+    device.OpenTrace(QString::fromLatin1(kReadLogName));
+    switch (ReadIdentity(device, job)) {
+    case Identity::Failed:
+        return Fail(job, WM_READ_FAILED, kReadCommFailed);
+    case Identity::NotQ720:
+        return Fail(job, WM_READ_FAILED, kReadNotQ720);
+    case Identity::Known:
+        break;
+    }
+    if (!ReadGroups(device, job))
+        return Fail(job, WM_READ_FAILED, kReadCommFailed);
+    job.target.SendMessage(WM_READ_DONE, 0, 0);
+    return true;
+}
+
+bool WriteParameters(const CommSeams& seams, const ParameterJob& job) {
+    CDeviceCommands device(seams);
+    device.OpenTrace(QString::fromLatin1(kWriteLogName));
+    switch (ReadIdentity(device, job)) {
+    case Identity::Failed:
+        return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
+    case Identity::NotQ720:
+        return Fail(job, WM_WRITE_FAILED, kWriteNotQ720);
+    case Identity::Known:
+        break;
+    }
+    const uint8_t m = job.module;
+    CConfig& c = job.config;
+    // The output gate comes before the first write, so a refused set leaves the instrument's
+    // parameters as they were instead of half written.
+    if (const int refusal = OutputGate(c.outputRange, job.device.model))
+        return Fail(job, WM_WRITE_FAILED, static_cast<uintptr_t>(refusal));
+    const double version = device.FirmwareVersion();
+    if (!device.WriteSystem(m, c))
+        return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
+    if (IsOldFirmware(version))
+        c.SetIfChanged(c.sensorInput, uint8_t{0});
+    if (!device.WriteSensor(m, c) || !device.WriteAnalogOutput(m, c) ||
+        !device.WriteLimit(m, 1, c) || !device.WriteLimit(m, 2, c) ||
+        !device.WriteRelayControl(m, c) || !device.WriteConfigurationName(m, c) ||
+        !device.SaveToEeprom(m))
+        return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
+    job.device.minDisplayedValue = c.minDisplayedActual;
+    WriteOutcome outcome{IsOldFirmware(version) ? 1U : 0U, version};
+    job.target.SendMessage(WM_WRITE_DONE, 0, reinterpret_cast<intptr_t>(&outcome));
+    return true;
+}
+
+} // namespace q720

@@ -1,0 +1,164 @@
+#include "comm/protocol.h"
+
+#include "entry/formats.h"
+#include "model/string_table.h"
+
+#include <algorithm>
+
+namespace q720 {
+
+namespace {
+
+bool quietMode = false;
+
+// Device statuses that ask for another send or receive without the engine counting them as a
+// failed attempt. A device that keeps answering them would hold the program for ever; the
+// fourth one in a transaction ends it as a device error.
+constexpr int kMaxLoopingStatuses = 3;
+
+bool IsLoopingStatus(uint8_t code) {
+    using namespace state;
+    return code == kResendLast || code == kResend || code == kSend || code == kSilentOnce ||
+           code == kReceive || code == kReceiveAgain;
+}
+
+int MessageFor(uint8_t code) {
+    switch (code) {
+    case state::kNoAnswer:
+        return 5169;
+    case state::kIncomplete:
+        return 5170;
+    case state::kNoEcho:
+        return 5171;
+    case state::kWrongEcho:
+        return 5172;
+    case state::kNak:
+        return 5173;
+    case state::kBadChecksum:
+        return 5174;
+    case state::kUnintelligible:
+        return 5175;
+    case state::kOtherCommand:
+        return 5176;
+    default:
+        return 5177;
+    }
+}
+
+} // namespace
+
+void CProtocol::SetQuietMode(bool on) {
+    quietMode = on;
+}
+
+bool CProtocol::QuietMode() {
+    return quietMode;
+}
+
+bool CProtocol::Execute(uint8_t module, char command, int expectedLength) {
+    bool ok = false;
+    if (module > 99)
+        ok = Refuse(FormatC("module address %d", module));
+    else if (expectedLength < 0 || expectedLength > kMaxData)
+        ok = Refuse(FormatC("response length %d", expectedLength));
+    else if (!sendPayload_.Sendable())
+        ok = Refuse(sendPayload_.Rejected());
+    else if (sendPayload_.Length() > kMaxPayload)
+        ok = Refuse(FormatC("payload of %d characters", sendPayload_.Length()));
+    else {
+        transaction_.module = module;
+        transaction_.responseLength = static_cast<uint32_t>(expectedLength) + 7;
+        BuildRequest(command);
+        ok = Run();
+    }
+    receivePayload_.Clear();
+    const int length = std::clamp(expectedLength, 0, kMaxData);
+    if (transaction_.response)
+        receivePayload_.Assign(transaction_.response + 4, length);
+    return ok;
+}
+
+bool CProtocol::Run() {
+    using namespace state;
+    uint8_t code = kSend;
+    int loopingStatuses = 0;
+    attempts_ = 0;
+    for (;;) {
+        switch (code) {
+        case kSuccess:
+            return true;
+        case kNoAnswer:
+            ShowError(5169);
+            return false;
+        case kResendLast:
+            if (quietMode)
+                return false;
+            [[fallthrough]];
+        case kResend:
+            ++attempts_;
+            [[fallthrough]];
+        case kSend:
+            code = Send(transaction_);
+            continue;
+        case kSilentTwice:
+            if (quietMode)
+                return false;
+            code = attempts_ == 0 ? kResend : attempts_ == 1 ? kResendLast : kNoAnswer;
+            continue;
+        case kSilentOnce:
+            ++receiveRepeat_;
+            [[fallthrough]];
+        case kReceive:
+        case kReceiveAgain:
+            code = Receive(transaction_);
+            if (transaction_.validResponse && IsLoopingStatus(code) &&
+                ++loopingStatuses > kMaxLoopingStatuses) {
+                ShowError(5177, code);
+                return false;
+            }
+            continue;
+        case kNoEcho:
+            if (quietMode) {
+                quietMode = false;
+                ShowError(5171);
+                return false;
+            }
+            [[fallthrough]];
+        case kIncomplete:
+        case kWrongEcho:
+        case kNak:
+        case kUnintelligible:
+        case kOtherCommand:
+        case kBadChecksum:
+            if (attempts_ > 2) {
+                ShowError(MessageFor(code));
+                return false;
+            }
+            code = kResend;
+            continue;
+        default: // an error code of the device
+            ShowError(5177, code);
+            return false;
+        }
+    }
+}
+
+bool CProtocol::Refuse(const QByteArray& what) {
+    seams_.messages.Beep(BeepKind::Information);
+    seams_.messages.MessageBox(
+        BoxOwner::MainWindow,
+        QString::fromLatin1(text::kValueDoesNotFit).arg(QString::fromLatin1(what)), LoadText(5168),
+        BoxButtons::Ok, BoxIcon::Information);
+    return false;
+}
+
+void CProtocol::ShowError(int messageId, uint8_t code) {
+    QString message = LoadText(messageId);
+    if (messageId == 5177)
+        message = message.arg(QString::fromLatin1(FormatHexByte(code)));
+    seams_.messages.Beep(BeepKind::Information);
+    seams_.messages.MessageBox(BoxOwner::MainWindow, message, LoadText(5168), BoxButtons::Ok,
+                               BoxIcon::Information);
+}
+
+} // namespace q720
