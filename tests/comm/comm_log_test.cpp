@@ -1,0 +1,93 @@
+#include "comm/comm_log.h"
+
+#include "support/temp_dir.h"
+#include "trace_dir_guard.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace q720 {
+namespace {
+
+QByteArray Bytes(std::initializer_list<uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(std::data(bytes)),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray Format(const QByteArray& frame, bool response) {
+    return CCommLog::Format(reinterpret_cast<const uint8_t*>(frame.constData()),
+                            static_cast<uint32_t>(frame.size()), response);
+}
+
+TEST(CommLogTest, ShortRequestLeavesTheMissingByteColumnsBlank) {
+    const QByteArray probe = Bytes({0x04, 0x01, 0x30, 0x30, 0x02, 0x3D, 0x03, 0x41, 0x33});
+    const QByteArray expected =
+        "PC->QX: 0000  04 01 30 30 02 3D 03 41 33 " + QByteArray(7 * 3 + 1, ' ') + probe + "\r\n";
+    EXPECT_EQ(Format(probe, false), expected);
+    EXPECT_EQ(expected.indexOf(probe), 8 + 55);
+}
+
+TEST(CommLogTest, SixteenBytesMakeOneLineAndAResponseEndsWithAnEmptyLine) {
+    QByteArray frame;
+    for (int i = 0; i < 16; ++i)
+        frame += static_cast<char>('A' + i);
+    EXPECT_EQ(Format(frame, true), "QX->PC: 0000  41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50  "
+                                   "ABCDEFGHIJKLMNOP\r\n\r\n");
+}
+
+TEST(CommLogTest, SeventeenBytesContinueOnAnIndentedSecondLine) {
+    QByteArray frame(16, '0');
+    frame += '\x03';
+    EXPECT_EQ(Format(frame, false),
+              "PC->QX: 0000  30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30  0000000000000000\r\n"
+              "        0010  03 " +
+                  QByteArray(15 * 3 + 1, ' ') + "\x03\r\n");
+}
+
+TEST(CommLogTest, RawBytesAreWrittenUnfiltered) {
+    const QByteArray frame = Bytes({0x02, 0x00, '\r', '\n', 0xFF});
+    const QByteArray text = Format(frame, true);
+    EXPECT_TRUE(text.contains(frame + "\r\n\r\n"));
+}
+
+TEST(CommLogTest, WithoutATraceFolderNoFileIsMade) {
+    test::TempDir dir;
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.Path(".")));
+    {
+        CCommLog log;
+        log.Open("Q720_ReadLog.txt");
+        EXPECT_FALSE(log.Enabled());
+        log.DumpRequest(reinterpret_cast<const uint8_t*>("abc"), 3);
+    }
+    QDir::setCurrent(old);
+    EXPECT_TRUE(QDir(dir.Path(".")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(CommLogTest, WithATraceFolderEachDumpIsAppended) {
+    test::TempDir dir;
+    test::TraceDirectoryGuard trace(dir.Path("traces"));
+    const QByteArray request = "\x04\x01"
+                               "00\x02=\x03"
+                               "A3";
+    const QByteArray response = "\x02=001.24\x03"
+                                "67";
+    {
+        CCommLog log;
+        log.Open("Q720_InfoLog.txt");
+        ASSERT_TRUE(log.Enabled());
+        log.DumpRequest(reinterpret_cast<const uint8_t*>(request.constData()), 9);
+        log.DumpResponse(reinterpret_cast<const uint8_t*>(response.constData()), 11);
+    }
+    const QByteArray once = Format(request, false) + Format(response, true);
+    EXPECT_EQ(dir.ReadAll("traces/Q720_InfoLog.txt"), once);
+
+    CCommLog again;
+    again.Open("Q720_InfoLog.txt");
+    again.DumpRequest(reinterpret_cast<const uint8_t*>(request.constData()), 9);
+    again.Close();
+    EXPECT_EQ(dir.ReadAll("traces/Q720_InfoLog.txt"), once + Format(request, false));
+}
+
+} // namespace
+} // namespace q720
