@@ -1,0 +1,198 @@
+#include "sim/pty_instrument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace q720::sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// 10 bits at 2400 baud.
+constexpr auto kByteTime = std::chrono::nanoseconds(25'000'000 / 6);
+
+QString ErrnoText(const char* what) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(strerror(errno)));
+}
+
+void SetFlags(int fd, int statusFlags) {
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    if (statusFlags)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | statusFlags);
+}
+
+} // namespace
+
+QByteArray HexTrace(const QByteArray& bytes) {
+    return bytes.toHex(' ').toUpper();
+}
+
+PtyInstrument::PtyInstrument(InstrumentOptions options)
+    : options_(std::move(options)), device_(options_.device) {
+    for (const Fault& fault : options_.faults)
+        device_.AddFault(fault);
+}
+
+PtyInstrument::~PtyInstrument() {
+    Stop();
+}
+
+bool PtyInstrument::Start(QString* error) {
+    if (IsRunning())
+        return true;
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        if (error)
+            *error = ErrnoText("cannot create a pseudo-terminal");
+        return false;
+    }
+    devicePath_ = QString::fromLocal8Bit(name);
+    SetFlags(master_, O_NONBLOCK);
+    SetFlags(slave_, 0);
+    termios tio{};
+    tcgetattr(slave_, &tio);
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B2400);
+    cfsetospeed(&tio, B2400);
+    tcsetattr(slave_, TCSANOW, &tio);
+
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error)
+            *error = ErrnoText("cannot create a pipe");
+        CloseAll();
+        return false;
+    }
+    if (!options_.linkPath.isEmpty() && !MakeLink(error)) {
+        CloseAll();
+        return false;
+    }
+    stop_ = false;
+    thread_ = std::thread([this] { Serve(); });
+    return true;
+}
+
+void PtyInstrument::Stop() {
+    if (thread_.joinable()) {
+        stop_ = true;
+        const char wake = 1;
+        if (write(wake_[1], &wake, 1) < 0)
+            stop_ = true; // the flag alone ends the loop at its next wake-up
+        thread_.join();
+    }
+    RemoveLink();
+    CloseAll();
+}
+
+void PtyInstrument::CloseAll() {
+    for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+}
+
+bool PtyInstrument::MakeLink(QString* error) {
+    const QByteArray link = QFile::encodeName(options_.linkPath);
+    const QFileInfo existing(options_.linkPath);
+    // Replace a link left behind by an earlier run, never a file of somebody else.
+    if (existing.isSymLink()) {
+        unlink(link.constData());
+    } else if (existing.exists()) {
+        if (error)
+            *error = QStringLiteral("%1 exists and is not a symbolic link").arg(options_.linkPath);
+        return false;
+    }
+    if (symlink(QFile::encodeName(devicePath_).constData(), link.constData()) != 0) {
+        if (error)
+            *error = ErrnoText("cannot make the link") + " (" + options_.linkPath + ")";
+        return false;
+    }
+    linkMade_ = true;
+    return true;
+}
+
+void PtyInstrument::RemoveLink() {
+    if (!linkMade_)
+        return;
+    linkMade_ = false;
+    const QFileInfo link(options_.linkPath);
+    if (link.isSymLink() && link.symLinkTarget() == QFileInfo(devicePath_).absoluteFilePath())
+        unlink(QFile::encodeName(options_.linkPath).constData());
+}
+
+void PtyInstrument::Serve() {
+    struct Outgoing {
+        Clock::time_point due;
+        char byte;
+    };
+    std::deque<Outgoing> out;
+    const Clock::time_point start = Clock::now();
+
+    while (!stop_) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (!out.empty()) {
+            const auto left = std::max(out.front().due - Clock::now(), Clock::duration::zero());
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+            wait = &timeout;
+        }
+        if (ppoll(fds, 2, wait, nullptr) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents)
+            break;
+
+        if (fds[0].revents & POLLIN) {
+            char buffer[256];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            const Clock::time_point now = Clock::now();
+            const auto nowMs = static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
+            for (ssize_t i = 0; i < n; ++i) {
+                std::optional<Reply> reply;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    reply = device_.Receive(static_cast<uint8_t>(buffer[i]), nowMs);
+                    if (reply && trace_)
+                        trace_(device_.LastRequest(), *reply);
+                }
+                if (!reply)
+                    continue;
+                // A reply never overtakes the one before it on the line.
+                Clock::time_point first = now + std::chrono::milliseconds(reply->delayMs);
+                if (!out.empty())
+                    first = std::max(first, out.back().due);
+                const auto step = options_.pace ? kByteTime : Clock::duration::zero();
+                for (qsizetype k = 0; k < reply->bytes.size(); ++k)
+                    out.push_back({first + step * (k + 1), reply->bytes[k]});
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            // Not expected while the slave end is held open; never spin on it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+
+        QByteArray due;
+        const Clock::time_point now = Clock::now();
+        while (!out.empty() && out.front().due <= now) {
+            due.append(out.front().byte);
+            out.pop_front();
+        }
+        // An instrument does not wait for its listener: what the terminal cannot take is lost.
+        if (!due.isEmpty() && write(master_, due.constData(), due.size()) < 0)
+            continue;
+    }
+}
+
+} // namespace q720::sim
