@@ -1,0 +1,278 @@
+#include "comm/serial_port.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <QFile>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace q720 {
+
+namespace {
+
+// The driver queue the PC software asks for; QSerialPort offers the receive side only.
+constexpr qint64 kReceiveQueue = 10000;
+// Longest wait for one byte to be taken by the driver.
+constexpr int kByteWriteWaitMs = 1000;
+
+bool IsLineError(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+    case QSerialPort::UnknownError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+OpenFailure ClassifyOpenFailure(bool exists, bool accessible, QSerialPort::SerialPortError error) {
+    if (!exists || error == QSerialPort::DeviceNotFoundError)
+        return OpenFailure::NotFound;
+    if (!accessible)
+        return OpenFailure::PermissionDenied;
+    // The path may be opened, so a refusal comes from a lock or an exclusive open elsewhere.
+    if (error == QSerialPort::PermissionError)
+        return OpenFailure::Busy;
+    if (error == QSerialPort::UnsupportedOperationError)
+        return OpenFailure::BadSettings;
+    return OpenFailure::Other;
+}
+
+CSerialPort::CSerialPort() = default;
+
+CSerialPort::~CSerialPort() {
+    Close();
+}
+
+QString CSerialPort::DefaultPortPath(int portNumber) {
+    if (portNumber <= 0)
+        return {};
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(portNumber);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+#endif
+}
+
+void CSerialPort::SetPathResolver(PathResolver resolver) {
+    resolver_ = std::move(resolver);
+}
+
+QString CSerialPort::OpenFailureText(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::None:
+        return {};
+    case OpenFailure::NotFound:
+        return QStringLiteral("the device does not exist");
+    case OpenFailure::PermissionDenied:
+        return QStringLiteral("permission denied - add the user to the dialout group");
+    case OpenFailure::Busy:
+        return QStringLiteral("the port is in use by another program");
+    case OpenFailure::BadSettings:
+        return QStringLiteral("the port does not accept the line settings");
+    case OpenFailure::Other:
+        break;
+    }
+    return QStringLiteral("the port cannot be opened");
+}
+
+QString CSerialPort::LastOpenFailureText() const {
+    QString text = OpenFailureText(failure_);
+    if (failure_ == OpenFailure::Other && !failureDetail_.isEmpty())
+        text += QStringLiteral(" (%1)").arg(failureDetail_);
+    return text;
+}
+
+bool CSerialPort::Fail(OpenFailure failure, const QString& detail) {
+    failure_ = failure;
+    failureDetail_ = detail;
+    if (port_) {
+        port_->close();
+        port_.reset();
+    }
+    return false;
+}
+
+bool CSerialPort::Open(int portNumber, uint32_t baudRate, uint8_t parity, uint8_t dataBits,
+                       uint8_t stopBits) {
+    const QString path = portNumber <= 0
+                             ? QString()
+                             : (resolver_ ? resolver_(portNumber) : DefaultPortPath(portNumber));
+    return Open(path, baudRate, parity, dataBits, stopBits);
+}
+
+bool CSerialPort::Open(const QString& path, uint32_t baudRate, uint8_t parity, uint8_t dataBits,
+                       uint8_t stopBits) {
+    // A failed reopen must not leave the old port open.
+    Close();
+    path_ = path;
+    failure_ = OpenFailure::None;
+    failureDetail_.clear();
+    if (path.isEmpty())
+        return Fail(OpenFailure::NotFound);
+
+    bool exists = true;
+    bool accessible = true;
+#ifdef Q_OS_UNIX
+    exists = QFileInfo::exists(path);
+    const QByteArray native = QFile::encodeName(path);
+    accessible = !exists || faccessat(AT_FDCWD, native.constData(), R_OK | W_OK, AT_EACCESS) == 0;
+#endif
+    if (!exists || !accessible)
+        return Fail(ClassifyOpenFailure(exists, accessible, QSerialPort::NoError));
+
+    port_ = std::make_unique<QSerialPort>();
+    port_->setPortName(path);
+    port_->setReadBufferSize(kReceiveQueue);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        const OpenFailure failure = ClassifyOpenFailure(exists, accessible, port_->error());
+        return Fail(failure, port_->errorString());
+    }
+    if (!Configure(baudRate, parity, dataBits, stopBits))
+        return Fail(OpenFailure::BadSettings, port_->errorString());
+    port_->clearError();
+    return true;
+}
+
+bool CSerialPort::Configure(uint32_t baudRate, uint8_t parity, uint8_t dataBits, uint8_t stopBits) {
+    static constexpr QSerialPort::Parity kParity[] = {
+        QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity,
+        QSerialPort::MarkParity, QSerialPort::SpaceParity};
+    static constexpr QSerialPort::StopBits kStopBits[] = {
+        QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
+    if (baudRate == 0 || parity > 4 || stopBits > 2 || dataBits < 5 || dataBits > 8)
+        return false;
+    baudRate_ = baudRate;
+    // Handshake and modem lines stay as the driver has them: on a pseudo-terminal the modem
+    // line calls fail, which says nothing about the line.
+    return port_->setBaudRate(static_cast<qint32>(baudRate)) &&
+           port_->setDataBits(static_cast<QSerialPort::DataBits>(dataBits)) &&
+           port_->setParity(kParity[parity]) && port_->setStopBits(kStopBits[stopBits]);
+}
+
+bool CSerialPort::Close() {
+    if (port_) {
+        port_->close();
+        port_.reset();
+    }
+    return true;
+}
+
+bool CSerialPort::IsOpen() const {
+    return port_ && port_->isOpen();
+}
+
+qint64 CSerialPort::DriverQueued() const {
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (ioctl(port_->handle(), FIONREAD, &queued) == 0)
+        return std::max(queued, 0);
+    return 0;
+#else
+    return -1; // unknown: pull to find out
+#endif
+}
+
+bool CSerialPort::Purge(uint32_t flags) {
+    if (!IsOpen())
+        return false;
+    QSerialPort::Directions directions;
+    if (flags & (kPurgeRxAbort | kPurgeRxClear))
+        directions |= QSerialPort::Input;
+    if (flags & (kPurgeTxAbort | kPurgeTxClear))
+        directions |= QSerialPort::Output;
+    if (!directions)
+        return true;
+    const bool cleared = port_->clear(directions);
+    if ((directions & QSerialPort::Input) && port_->bytesAvailable() > 0)
+        port_->readAll();
+    return cleared;
+}
+
+bool CSerialPort::Query(uint32_t* errors, uint32_t* queued) {
+    if (errors)
+        *errors = 0;
+    if (queued)
+        *queued = 0;
+    if (!IsOpen())
+        return false;
+    qint64 driver = DriverQueued();
+    if (driver < 0) {
+        port_->waitForReadyRead(0);
+        driver = 0;
+    }
+    if (errors && IsLineError(port_->error()))
+        *errors = kLineErrorIo;
+    port_->clearError();
+    if (queued)
+        *queued =
+            static_cast<uint32_t>(std::min<qint64>(port_->bytesAvailable() + driver, UINT32_MAX));
+    return true;
+}
+
+uint32_t CSerialPort::Read(uint8_t* buffer, uint32_t max) {
+    if (!IsOpen() || !buffer || max == 0)
+        return 0;
+    uint32_t taken = 0;
+    // Two rounds at most: what QSerialPort holds, then what the driver held besides.
+    for (int round = 0; round < 2 && taken < max; ++round) {
+        if (port_->bytesAvailable() < max - taken && DriverQueued() != 0) {
+            port_->waitForReadyRead(0);
+            if (port_->error() == QSerialPort::TimeoutError)
+                port_->clearError();
+        }
+        const qint64 n = port_->read(reinterpret_cast<char*>(buffer + taken), max - taken);
+        if (n <= 0)
+            break;
+        taken += static_cast<uint32_t>(n);
+    }
+    return taken;
+}
+
+uint32_t CSerialPort::Write(const uint8_t* buffer, uint32_t count) {
+    if (count == 0)
+        return 0;
+    if (!IsOpen() || !buffer)
+        return count;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (port_->write(reinterpret_cast<const char*>(buffer + i), 1) != 1)
+            break;
+        if (!port_->waitForBytesWritten(kByteWriteWaitMs) && IsLineError(port_->error()))
+            break; // the device is gone: the missing answer tells the engine
+    }
+    DrainOutput(count);
+    if (port_->error() == QSerialPort::TimeoutError)
+        port_->clearError();
+    return count;
+}
+
+void CSerialPort::DrainOutput(uint32_t count) {
+#ifdef Q_OS_UNIX
+    // The request must be on the line before the engine starts timing the answer, as a write
+    // on the original port returned only once its byte had gone. Bounded: a stuck line (or a
+    // vanished adapter) must not hang the program.
+    const qint64 bitsPerByte = 10;
+    const qint64 budgetMs = 100 + 2 * count * bitsPerByte * 1000 / std::max<uint32_t>(baudRate_, 1);
+    QElapsedTimer timer;
+    timer.start();
+    int pending = 0;
+    while (ioctl(port_->handle(), TIOCOUTQ, &pending) == 0 && pending > 0 &&
+           timer.elapsed() < budgetMs)
+        QThread::msleep(1);
+#else
+    Q_UNUSED(count);
+#endif
+}
+
+} // namespace q720
