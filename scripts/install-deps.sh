@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(
     cmake ninja-build g++ clang libclang-rt-14-dev locales
-    qt6-base-dev qt6-serialport-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev
     libgtest-dev googletest libgmock-dev
 )
 missing=()

@@ -1,0 +1,58 @@
+#include "app/app_settings.h"
+
+#include "comm/serial_port.h"
+
+namespace q720 {
+
+namespace {
+QString KeyPath(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
+} // namespace
+
+AppSettings::AppSettings()
+    : store_(std::make_unique<QSettings>(QStringLiteral("Morvex"),
+                                         QStringLiteral("Tachometer Q720"))) {}
+
+AppSettings::AppSettings(const QString& iniFile)
+    : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+
+AppSettings::~AppSettings() = default;
+
+QVariant AppSettings::Value(const QString& section, const QString& key) const {
+    return store_->value(KeyPath(section, key));
+}
+
+int AppSettings::IntValue(const QString& section, const QString& key, int fallback) const {
+    const QVariant v = Value(section, key);
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return v.isValid() && ok ? n : fallback;
+}
+
+void AppSettings::SetValue(const QString& section, const QString& key, const QVariant& value) {
+    store_->setValue(KeyPath(section, key), value);
+}
+
+void AppSettings::Remove(const QString& section, const QString& key) {
+    store_->remove(KeyPath(section, key));
+}
+
+void AppSettings::Sync() {
+    store_->sync();
+}
+
+QString AppSettings::PortDevice(int portNumber) const {
+    const QString device =
+        Value(QLatin1String(settings::kPortsSection), QStringLiteral("COM%1").arg(portNumber))
+            .toString()
+            .trimmed();
+    return device.isEmpty() ? CSerialPort::DefaultPortPath(portNumber) : device;
+}
+
+void AppSettings::SetPortDevice(int portNumber, const QString& device) {
+    SetValue(QLatin1String(settings::kPortsSection), QStringLiteral("COM%1").arg(portNumber),
+             device);
+}
+
+} // namespace q720

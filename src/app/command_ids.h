@@ -1,0 +1,45 @@
+#pragma once
+
+// The command numbers of menus and toolbar. Each command's prompt is the string-table text with
+// the same number.
+namespace q720 {
+
+enum CommandId : int {
+    ID_MEASURE_START = 32768,
+    ID_MEASURE_STOP = 32769,
+    ID_READ_PARAMETERS = 32770,
+    ID_WRITE_PARAMETERS = 32771,
+    ID_ABOUT_Q720 = 32772,
+    ID_CONFIG_SYSTEM = 32773,
+    ID_CONFIG_SENSOR = 32774,
+    ID_CONFIG_ANALOG_OUTPUT = 32775,
+    ID_CONFIG_RELAY_CONTROL = 32776,
+    ID_CONFIG_LIMITS = 32777,
+    ID_CONFIG_PROTECTION = 32778,
+    ID_CONFIG_NAME = 32779,
+    ID_SETTINGS_INTERFACE = 32780,
+    ID_SETTINGS_DISPLAY_INTERVAL = 32781,
+    ID_SERVICE_SERIAL_NUMBER = 32790,
+    ID_SERVICE_CALIBRATION = 32791,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE4 = 57619,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+// Texts of the application and the status bar.
+enum TextId : int {
+    IDS_APP_TITLE = 57344,
+    IDS_IDLE_MESSAGE = 57345,
+};
+
+} // namespace q720

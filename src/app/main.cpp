@@ -1,0 +1,62 @@
+#include "app/app_settings.h"
+#include "app/command_line.h"
+#include "app/qt_user_messages.h"
+#include "app/qx1720_app.h"
+#include "model/constants.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // Help and version need no display.
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String arg(argv[i]);
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(qPrintable(q720::CommandLineUsage()), stdout);
+            return 0;
+        }
+        if (arg == QLatin1String("--version")) {
+            std::printf("q720 %s\n", q720::kApplicationVersion);
+            return 0;
+        }
+    }
+
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QApplication::setApplicationName(QStringLiteral("Tachometer Q720"));
+    QApplication::setApplicationVersion(QLatin1String(q720::kApplicationVersion));
+    QApplication::setDesktopFileName(QStringLiteral("q720"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
+
+    // QApplication has taken its own options out of argv.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const q720::CommandLine commandLine = q720::ParseCommandLine(arguments);
+    switch (commandLine.action) {
+    case q720::CommandLine::Action::Help:
+    case q720::CommandLine::Action::Version:
+        return 0; // answered above
+    case q720::CommandLine::Action::Error:
+        std::fprintf(stderr, "q720: %s\n\n%s", qPrintable(commandLine.error),
+                     qPrintable(q720::CommandLineUsage()));
+        return 2;
+    case q720::CommandLine::Action::Run:
+        break;
+    }
+
+    q720::AppSettings settings;
+    q720::QtUserMessages messages;
+    q720::CQX1720App app(settings, messages);
+    q720::StartupOptions options;
+    options.file = commandLine.file;
+    options.simulate = commandLine.simulate;
+    options.simulateOptions = commandLine.simulateOptions;
+    const bool started = app.InitInstance(options);
+    const int status = started ? qapp.exec() : 1;
+    app.ExitInstance();
+    return status;
+}

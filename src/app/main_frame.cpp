@@ -1,0 +1,201 @@
+#include "app/main_frame.h"
+
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app/main_status_bar.h"
+#include "app/qx1720_app.h"
+#include "app/single_document.h"
+#include "app/window_placement.h"
+#include "model/document.h"
+#include "model/string_table.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolBar>
+
+namespace q720 {
+
+namespace {
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
+
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+} // namespace
+
+CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document,
+                                     IUserMessages& messages, AppSettings& settings)
+    : QMainWindow(nullptr), app_(app), document_(document), messages_(messages),
+      settings_(settings) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
+    setCentralWidget(new QWidget(this));
+    resize(kDefaultWidth, kDefaultHeight);
+
+    CreateActions();
+    CreateToolBar();
+    statusBar_ = new CMainStatusBar(this);
+    setStatusBar(statusBar_);
+    setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+    CreateMenus();
+    RegisterOwnCommands();
+    statusBar_->SetMessage(IDS_IDLE_MESSAGE);
+
+    // Enabled states follow the program's state whenever the event loop falls idle.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CQX1720_MainFrame::UpdateCommandUI);
+    UpdateCommandUI();
+}
+
+CQX1720_MainFrame::~CQX1720_MainFrame() = default;
+
+void CQX1720_MainFrame::RegisterOwnCommands() {
+    const auto portOpen = [this] { return app_.IsPortOpen(); };
+    const auto idleWithPort = [this] { return !polling_ && app_.IsPortOpen(); };
+
+    SetCommandRule(ID_ABOUT_Q720, portOpen);
+    SetCommandRule(ID_READ_PARAMETERS, idleWithPort);
+    SetCommandRule(ID_WRITE_PARAMETERS, idleWithPort);
+    SetCommandRule(ID_MEASURE_START, idleWithPort);
+    SetCommandRule(ID_MEASURE_STOP, [this] { return polling_; });
+    SetCommandRule(ID_SETTINGS_INTERFACE, [this] { return !polling_; });
+    SetCommandRule(ID_SERVICE_SERIAL_NUMBER,
+                   [this, idleWithPort] { return idleWithPort() && app_.m_serialNumberEnabled; });
+    SetCommandRule(ID_SERVICE_CALIBRATION,
+                   [this, idleWithPort] { return idleWithPort() && app_.m_calibrationEnabled; });
+    SetCommandRule(ID_FILE_SAVE, [this] { return document_.IsModified(); });
+    // Parameter protection belongs to the device family's other member ("QX1720").
+    SetCommandRule(ID_CONFIG_PROTECTION, [] { return false; });
+
+    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(toolBar_->isHidden()); });
+    SetCommandHandler(ID_VIEW_STATUS_BAR,
+                      [this] { statusBar_->setVisible(statusBar_->isHidden()); });
+    SetCommandHandler(ID_APP_EXIT, [this] { close(); });
+}
+
+void CQX1720_MainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+    commands_[id].handler = std::move(handler);
+}
+
+void CQX1720_MainFrame::SetCommandRule(int id, std::function<bool()> rule) {
+    commands_[id].rule = std::move(rule);
+}
+
+QAction* CQX1720_MainFrame::Action(int id) const {
+    const auto it = commands_.find(id);
+    return it == commands_.end() ? nullptr : it->second.action;
+}
+
+bool CQX1720_MainFrame::CommandAllowed(int id) const {
+    const auto it = commands_.find(id);
+    return it != commands_.end() && (!it->second.rule || it->second.rule());
+}
+
+bool CQX1720_MainFrame::RunCommand(int id) {
+    const auto it = commands_.find(id);
+    if (it == commands_.end() || !it->second.handler || !CommandAllowed(id))
+        return false;
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = it->second.handler;
+    handler();
+    UpdateCommandUI();
+    return true;
+}
+
+void CQX1720_MainFrame::UpdateCommandUI() {
+    for (const auto& [id, command] : commands_)
+        if (command.action)
+            command.action->setEnabled(command.handler && CommandAllowed(id));
+    Action(ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
+    Action(ID_VIEW_STATUS_BAR)->setChecked(!statusBar_->isHidden());
+    const QString title = app_.Documents().WindowTitle();
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    RebuildRecentFileMenu();
+    statusBar_->UpdateLockKeys();
+}
+
+bool CQX1720_MainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // Pane 0 shows the prompt of what the pointer rests on, else "Ready.".
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusBar_->SetMessageText(tip.isEmpty() ? LoadText(IDS_IDLE_MESSAGE) : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+QRect CQX1720_MainFrame::PlacementScreen() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize CQX1720_MainFrame::PlacementIconSize() const {
+    const int icon = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    return QSize(icon, icon);
+}
+
+void CQX1720_MainFrame::ActivateFrame(int showCmd) {
+    if (!placementRestored_) {
+        placementRestored_ = true;
+        if (const std::optional<WindowPlacement> stored = ReadPlacement(settings_)) {
+            ApplyPlacement(*this, ClampPlacement(*stored, PlacementScreen(), PlacementIconSize()));
+            return;
+        }
+    }
+    ShowWindow(*this, showCmd, 0);
+}
+
+void CQX1720_MainFrame::SavePlacement() {
+    WritePlacement(settings_, PlacementOf(*this));
+}
+
+void CQX1720_MainFrame::closeEvent(QCloseEvent* event) {
+    // Saved on every close request, also one the user then cancels.
+    SavePlacement();
+    if (queryClose && !queryClose()) {
+        event->ignore();
+        return;
+    }
+    measureTimer_.stop();
+    event->accept();
+}
+
+void CQX1720_MainFrame::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == measureTimer_.timerId()) {
+        measureTimer_.stop();
+        if (runMeasureCycle)
+            runMeasureCycle();
+    }
+    QMainWindow::timerEvent(event);
+}
+
+void CQX1720_MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CQX1720_MainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    if (openDroppedFile)
+        openDroppedFile(path);
+}
+
+} // namespace q720

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "comm/notifications.h"
+#include "comm/parameter_procedures.h"
+#include "model/user_messages.h"
+
+#include <QBasicTimer>
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+class QMenu;
+class QToolBar;
+
+namespace q720 {
+
+class AppSettings;
+class CMainStatusBar;
+class CQX1720App;
+class CQX1720_Document;
+class IUserMessages;
+
+// The program's single top-level window: menus, toolbar, status bar, the instrument commands
+// Read and Write Parameters, and the target of the device operations' notifications.
+class CQX1720_MainFrame : public QMainWindow, public INotifications {
+    Q_OBJECT
+public:
+    CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document, IUserMessages& messages,
+                      AppSettings& settings);
+    ~CQX1720_MainFrame() override;
+
+    // Commands. A command runs its handler when chosen; it is enabled while it has a handler
+    // and its rule (if any) allows it.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    void SetCommandRule(int id, std::function<bool()> rule);
+    QAction* Action(int id) const;
+    // What the enabling rule says, whether or not the command has its handler yet.
+    bool CommandAllowed(int id) const;
+    // Runs a command as if it had been chosen; false when it is disabled.
+    bool RunCommand(int id);
+    // Brings enabled states, check marks, title and the recent-file menu up to date.
+    void UpdateCommandUI();
+
+    // Set while measure data are being read.
+    bool IsPolling() const { return polling_; }
+    void SetPolling(bool polling) { polling_ = polling; }
+
+    CMainStatusBar& StatusBar() const { return *statusBar_; }
+    QToolBar& ToolBar() const { return *toolBar_; }
+
+    // The first showing: the stored placement, or the given show command when none is stored.
+    void ActivateFrame(int showCmd);
+    void SavePlacement();
+    // The screen area and icon size the stored placement is clamped to.
+    QRect PlacementScreen() const;
+    QSize PlacementIconSize() const;
+
+    // Asked after the question whether to save changes: may the document be given up even
+    // though the instrument may not hold its changes?
+    bool CloseTimeCheck();
+
+    void OnReadParameters();
+    void OnWriteParameters();
+
+    // Window messages of the device operations, handled before this returns.
+    intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // The measure data view's part (set by the view): raise a view hint (1 new measure data,
+    // 2 measure display ends) and run one measure cycle.
+    std::function<void(int hint)> updateViews;
+    std::function<void()> runMeasureCycle;
+    // Files dropped on the window.
+    std::function<void(const QString& path)> openDroppedFile;
+    // Asked by a close request after the placement was saved: may the program end?
+    std::function<bool()> queryClose;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Command {
+        QAction* action = nullptr;
+        std::function<void()> handler;
+        std::function<bool()> rule;
+    };
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void RegisterOwnCommands();
+    void RebuildRecentFileMenu();
+    QAction* NewAction(int id, const QString& text, const char* icon = nullptr);
+
+    void OnReadDone();
+    void OnReadFailed(uintptr_t reason);
+    void OnWriteDone(intptr_t outcome);
+    void OnWriteFailed(uintptr_t reason);
+    QString DeviceType() const;
+    BoxAnswer Ask(const QString& text, const QString& caption, BoxButtons buttons);
+    ParameterJob Job();
+    void ShowBox(BeepKind beep, BoxIcon icon, const QString& text, int captionId);
+
+    CQX1720App& app_;
+    CQX1720_Document& document_;
+    IUserMessages& messages_;
+    AppSettings& settings_;
+    CMainStatusBar* statusBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentPlaceholder_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::map<int, Command> commands_;
+    bool polling_ = false;
+    bool placementRestored_ = false;
+    QBasicTimer measureTimer_;
+};
+
+} // namespace q720

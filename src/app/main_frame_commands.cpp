@@ -1,0 +1,90 @@
+// Read Parameters, Write Parameters and the close-time check of the main window.
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/main_status_bar.h"
+#include "app/qx1720_app.h"
+#include "app/single_document.h"
+#include "comm/device_commands.h"
+#include "comm/parameter_procedures.h"
+#include "model/document.h"
+#include "model/string_table.h"
+
+namespace q720 {
+
+namespace {
+enum Text : int {
+    kReadCaption = 5155,
+    kWriteCaption = 5156,
+    kReadQuestion = 5157,
+    kWriteQuestion = 5158,
+    kReading = 5162,
+    kWriting = 5164,
+    kSaveBeforeReading = 5188,
+    kWriteBeforeClosing = 5189,
+};
+// The firmware-version request serves as the probe for a connected instrument.
+constexpr char kProbeCommand = '=';
+constexpr int kProbeLength = 4;
+} // namespace
+
+BoxAnswer CQX1720_MainFrame::Ask(const QString& text, const QString& caption, BoxButtons buttons) {
+    messages_.Beep(BeepKind::Question);
+    return messages_.MessageBox(BoxOwner::MainWindow, text, caption, buttons, BoxIcon::Question);
+}
+
+ParameterJob CQX1720_MainFrame::Job() {
+    const uint8_t module = document_.currentModule;
+    return ParameterJob{module, *this, document_.deviceInfo[module], document_.config[module]};
+}
+
+void CQX1720_MainFrame::OnReadParameters() {
+    if (Ask(LoadText(kReadQuestion), LoadText(kReadCaption), BoxButtons::YesNo) != BoxAnswer::Yes)
+        return;
+    if (document_.Config().unsavedChanges) {
+        const BoxAnswer save =
+            Ask(LoadText(kSaveBeforeReading), LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel);
+        if (save == BoxAnswer::Cancel)
+            return;
+        if (save == BoxAnswer::Yes && !app_.Documents().SaveModified())
+            return;
+    }
+    statusBar_->SetMessage(kReading);
+    ReadParameters(app_.Seams(), Job());
+}
+
+void CQX1720_MainFrame::OnWriteParameters() {
+    if (Ask(LoadText(kWriteQuestion), LoadText(kWriteCaption), BoxButtons::YesNo) != BoxAnswer::Yes)
+        return;
+    statusBar_->SetMessage(kWriting);
+    WriteParameters(app_.Seams(), Job());
+}
+
+bool CQX1720_MainFrame::CloseTimeCheck() {
+    if (!app_.IsPortOpen() || document_.Config().unwrittenChanges == 0 || document_.isNewDocument)
+        return true;
+
+    // Ask about the instrument only when one answers; a silent line must stay silent.
+    CProtocol::SetQuietMode(true);
+    bool answered = false;
+    {
+        CDeviceCommands probe(app_.Seams());
+        probe.SendPayload().Clear();
+        answered = probe.Execute(document_.currentModule, kProbeCommand, kProbeLength);
+    }
+    CProtocol::SetQuietMode(false);
+    if (!answered)
+        return true;
+
+    switch (Ask(LoadText(kWriteBeforeClosing), LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel)) {
+    case BoxAnswer::Yes:
+        // The write runs to its end, outcome boxes included, before this returns.
+        OnWriteParameters();
+        return document_.Config().unwrittenChanges == 0;
+    case BoxAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace q720

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+namespace q720 {
+
+// The main window's status bar: a stretching message pane, the transmit and receive indicators
+// and the three lock-key indicators. Every change repaints its pane at once, because the
+// transactions that drive the indicators block the event loop.
+class CMainStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    enum Pane { Message = 0, Transmit, Receive, CapsLock, NumLock, ScrollLock, PaneCount };
+
+    explicit CMainStatusBar(QWidget* parent = nullptr);
+
+    // The string-table text with this number (0: empty) in the message pane.
+    void SetMessage(int textId);
+    void SetMessageText(const QString& text);
+    void SetTransmit(bool on);
+    void SetReceive(bool on);
+    // Shows the lock-key states where the platform reports them.
+    void UpdateLockKeys();
+
+    QString PaneText(int pane) const;
+
+private:
+    void SetPane(int pane, const QString& text);
+
+    std::array<QLabel*, PaneCount> panes_{};
+};
+
+} // namespace q720

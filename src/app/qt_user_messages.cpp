@@ -1,0 +1,96 @@
+#include "app/qt_user_messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace q720 {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(BoxIcon icon) {
+    switch (icon) {
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(BoxButtons buttons) {
+    switch (buttons) {
+    case BoxButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case BoxButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+BoxAnswer FromQt(int button, BoxButtons buttons) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return BoxAnswer::Ok;
+    case QMessageBox::Yes:
+        return BoxAnswer::Yes;
+    case QMessageBox::No:
+        return BoxAnswer::No;
+    case QMessageBox::Cancel:
+        return BoxAnswer::Cancel;
+    default:
+        // Closed some other way: the safe answer of the box.
+        return buttons == BoxButtons::Ok      ? BoxAnswer::Ok
+               : buttons == BoxButtons::YesNo ? BoxAnswer::No
+                                              : BoxAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+void QtUserMessages::Beep(BeepKind kind) {
+#ifdef Q_OS_WIN
+    switch (kind) {
+    case BeepKind::Error:
+        MessageBeep(MB_ICONHAND);
+        return;
+    case BeepKind::Question:
+        MessageBeep(MB_ICONQUESTION);
+        return;
+    case BeepKind::Information:
+        MessageBeep(MB_ICONASTERISK);
+        return;
+    case BeepKind::Warning:
+        MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+#else
+    // Elsewhere there is one beep for every kind.
+    Q_UNUSED(kind);
+    QApplication::beep();
+#endif
+}
+
+BoxAnswer QtUserMessages::MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+                                     BoxButtons buttons, BoxIcon icon) {
+    QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
+    QMessageBox box(ToQtIcon(icon), caption, text, ToQtButtons(buttons), parent);
+    if (buttons == BoxButtons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+    return FromQt(box.exec(), buttons);
+}
+
+} // namespace q720

@@ -1,0 +1,159 @@
+#include "app/qx1720_app.h"
+
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/qt_user_messages.h"
+#include "app/service_codes.h"
+#include "app/single_document.h"
+#include "app/window_placement.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/display_interval_dialog.h"
+#include "dialogs/interface_dialog.h"
+#include "model/document.h"
+#include "model/string_table.h"
+#include "sim/pty_instrument.h"
+
+namespace q720 {
+
+namespace {
+enum Text : int {
+    kInterfaceCaption = 5147,
+};
+} // namespace
+
+CQX1720App::CQX1720App(AppSettings& settings, IUserMessages& messages)
+    : settings_(settings), messages_(messages) {
+    port_.SetPathResolver([this](int portNumber) { return settings_.PortDevice(portNumber); });
+}
+
+CQX1720App::~CQX1720App() {
+    // The window goes first: it refers to the document and the settings.
+    frame_.reset();
+    port_.Close();
+    if (simulation_)
+        simulation_->Stop();
+}
+
+CommSeams CQX1720App::Seams() {
+    return CommSeams{port_, clock_, messages_, *frame_};
+}
+
+QString CQX1720App::SimulatedDevice() const {
+    return simulation_ ? simulation_->DevicePath() : QString();
+}
+
+void CQX1720App::ReadSettings() {
+    recentFiles_.Load(settings_);
+    m_serialNumberEnabled =
+        MatchesServiceCode(settings_.Get(settings::kServiceSerialNumber), kSerialNumberCode);
+    m_calibrationEnabled =
+        MatchesServiceCode(settings_.Get(settings::kServiceCalibration), kCalibrationCode);
+    m_moduleAddressEnabled =
+        MatchesServiceCode(settings_.Get(settings::kServiceModuleAddress), kModuleAddressCode);
+    m_displayInterval = settings_.Get(settings::kDisplayInterval);
+    m_commPort = settings_.Get(settings::kCommPort);
+}
+
+void CQX1720App::OpenCommPort() {
+    if (m_commPort <= 0 || port_.Open(m_commPort, 2400, 0, 8, 0))
+        return;
+    messages_.Beep(BeepKind::Error);
+    messages_.MessageBox(BoxOwner::None, InterfaceDialog::NotAvailableText(m_commPort, port_),
+                         LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+    // Stored at exit: the interface that failed is not tried again at the next start.
+    m_commPort = 0;
+}
+
+bool CQX1720App::StartSimulation(const QString& text) {
+    sim::InstrumentOptions options;
+    QString error;
+    if (sim::ParseInstrumentOptions(text, options, &error)) {
+        simulation_ = std::make_unique<sim::PtyInstrument>(options);
+        if (simulation_->Start(&error) && port_.Open(simulation_->DevicePath()))
+            return true;
+        if (error.isEmpty())
+            error = port_.LastOpenFailureText();
+        simulation_.reset();
+    }
+    messages_.Beep(BeepKind::Error);
+    messages_.MessageBox(
+        BoxOwner::None,
+        QStringLiteral("The simulated instrument could not be started:\n%1").arg(error),
+        LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+    return false;
+}
+
+bool CQX1720App::InitInstance(const StartupOptions& options) {
+    ReadSettings();
+    // A simulated instrument serves this run only: the stored interface is neither opened nor
+    // changed.
+    if (!options.simulate || !StartSimulation(options.simulateOptions))
+        OpenCommPort();
+
+    document_ = std::make_unique<CQX1720_Document>(messages_);
+    documents_ = std::make_unique<SingleDocument>(*document_, messages_, settings_, recentFiles_);
+    frame_ = std::make_unique<CQX1720_MainFrame>(*this, *document_, messages_, settings_);
+    if (auto* qtMessages = dynamic_cast<QtUserMessages*>(&messages_))
+        qtMessages->SetMainWindow(frame_.get());
+    documents_->SetDialogParent(frame_.get());
+    documents_->closeTimeCheck = [this] { return frame_->CloseTimeCheck(); };
+    documents_->changed = [this] { frame_->UpdateCommandUI(); };
+    frame_->queryClose = [this] { return documents_->SaveModified(); };
+    frame_->openDroppedFile = [this](const QString& path) { documents_->OpenDocumentFile(path); };
+    RegisterCommands();
+
+    if (!options.file.isEmpty() && !documents_->OpenDocumentFile(options.file))
+        return false;
+
+    frame_->ActivateFrame(WindowPlacement::ShowNormal);
+    frame_->repaint();
+    frame_->setAcceptDrops(true);
+    return true;
+}
+
+void CQX1720App::RegisterCommands() {
+    CQX1720_MainFrame& f = *frame_;
+    SingleDocument& d = *documents_;
+    f.SetCommandHandler(ID_FILE_NEW, [&d] { d.FileNew(); });
+    f.SetCommandHandler(ID_FILE_OPEN, [&d] { d.FileOpen(); });
+    f.SetCommandHandler(ID_FILE_SAVE, [&d] { d.FileSave(); });
+    f.SetCommandHandler(ID_FILE_SAVE_AS, [&d] { d.FileSaveAs(); });
+    for (int i = 0; i < RecentFileList::kSize; ++i)
+        f.SetCommandHandler(ID_FILE_MRU_FILE1 + i, [&d, i] { d.OpenRecentFile(i); });
+    f.SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    f.SetCommandHandler(ID_SETTINGS_INTERFACE, [this] { OnSettingsInterface(); });
+    f.SetCommandHandler(ID_SETTINGS_DISPLAY_INTERVAL, [this] { OnSettingsDisplayInterval(); });
+    f.SetCommandHandler(ID_READ_PARAMETERS, [&f] { f.OnReadParameters(); });
+    f.SetCommandHandler(ID_WRITE_PARAMETERS, [&f] { f.OnWriteParameters(); });
+}
+
+void CQX1720App::ExitInstance() {
+    port_.Close();
+    if (simulation_)
+        simulation_->Stop();
+    settings_.Set(settings::kCommPort, static_cast<int>(m_commPort));
+    settings_.Set(settings::kDisplayInterval, static_cast<int>(m_displayInterval));
+    settings_.Sync();
+}
+
+void CQX1720App::OnAppAbout() {
+    AboutDialog dialog(frame_.get());
+    dialog.exec();
+}
+
+void CQX1720App::OnSettingsInterface() {
+    InterfaceDialog dialog(m_commPort, port_, settings_, messages_, frame_.get());
+    if (simulation_ && port_.IsOpen() && port_.Path() == simulation_->DevicePath())
+        dialog.SetSimulatedDevice(simulation_->DevicePath());
+    if (dialog.exec() == QDialog::Accepted)
+        m_commPort = dialog.SelectedPort();
+}
+
+void CQX1720App::OnSettingsDisplayInterval() {
+    DisplayIntervalDialog dialog(m_displayInterval, frame_.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_displayInterval = dialog.Interval();
+}
+
+} // namespace q720

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/recent_file_list.h"
+#include "comm/clock.h"
+#include "comm/comm_seams.h"
+#include "comm/serial_port.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace q720 {
+
+class AppSettings;
+class CQX1720_Document;
+class CQX1720_MainFrame;
+class IUserMessages;
+class SingleDocument;
+namespace sim {
+class PtyInstrument;
+}
+
+// What the command line asks for.
+struct StartupOptions {
+    // A configuration file to open instead of a New document.
+    QString file;
+    // Serve this run from a simulated instrument instead of the configured interface.
+    bool simulate = false;
+    QString simulateOptions;
+};
+
+// The program's root: settings, service codes, the serial interface, the document and the main
+// window, from start-up to exit.
+class CQX1720App {
+public:
+    CQX1720App(AppSettings& settings, IUserMessages& messages);
+    ~CQX1720App();
+    CQX1720App(const CQX1720App&) = delete;
+    CQX1720App& operator=(const CQX1720App&) = delete;
+
+    // Start-up up to the shown main window; false when the command line could not be carried
+    // out, which ends the program.
+    bool InitInstance(const StartupOptions& options);
+    // Closes the serial interface, then stores the two settings.
+    void ExitInstance();
+
+    int32_t m_commPort = -1;
+    int32_t m_displayInterval = -1;
+    bool m_calibrationEnabled = false;
+    bool m_serialNumberEnabled = false;
+    bool m_moduleAddressEnabled = false;
+
+    bool IsPortOpen() const { return port_.IsOpen(); }
+    CSerialPort& Port() { return port_; }
+    // What a device operation of this run talks through.
+    CommSeams Seams();
+    // The simulated instrument's device while one serves this run, else empty.
+    QString SimulatedDevice() const;
+
+    AppSettings& Settings() { return settings_; }
+    IUserMessages& Messages() { return messages_; }
+    CQX1720_Document& Document() { return *document_; }
+    CQX1720_MainFrame& MainFrame() { return *frame_; }
+    SingleDocument& Documents() { return *documents_; }
+    RecentFileList& RecentFiles() { return recentFiles_; }
+
+    // Commands of the application object.
+    void OnAppAbout();
+    void OnSettingsInterface();
+    void OnSettingsDisplayInterval();
+
+private:
+    void ReadSettings();
+    void OpenCommPort();
+    bool StartSimulation(const QString& options);
+    void RegisterCommands();
+
+    AppSettings& settings_;
+    IUserMessages& messages_;
+    RecentFileList recentFiles_;
+    CSerialPort port_;
+    SteadyClock clock_;
+    std::unique_ptr<sim::PtyInstrument> simulation_;
+    std::unique_ptr<CQX1720_Document> document_;
+    std::unique_ptr<SingleDocument> documents_;
+    std::unique_ptr<CQX1720_MainFrame> frame_;
+};
+
+} // namespace q720

@@ -1,0 +1,199 @@
+#include "dialogs/interface_dialog.h"
+
+#include "app/app_settings.h"
+#include "comm/serial_port.h"
+#include "model/string_table.h"
+#include "model/user_messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QVBoxLayout>
+
+namespace q720 {
+
+namespace {
+enum Text : int {
+    kInterfaceCaption = 5147,
+    kSerialInterface = 5148,
+    kNotAvailable = 5149,
+};
+constexpr int kHighestPort = 9;
+
+#ifdef Q_OS_WIN
+constexpr bool kPortsHaveDevices = false;
+#else
+constexpr bool kPortsHaveDevices = true;
+#endif
+} // namespace
+
+QString InterfaceDialog::NotAvailableText(int portNumber, const CSerialPort& port) {
+    QString text = LoadText(kSerialInterface) + QStringLiteral("Com%1").arg(portNumber) +
+                   LoadText(kNotAvailable);
+    if (kPortsHaveDevices && port.LastOpenFailure() == OpenFailure::PermissionDenied)
+        text += QStringLiteral("\n\n%1: permission denied.\nAdd your user to the group that owns "
+                               "the device (usually \"dialout\": sudo adduser $USER dialout), "
+                               "then log out and in again.")
+                    .arg(port.Path());
+    return text;
+}
+
+InterfaceDialog::InterfaceDialog(int commPort, CSerialPort& port, AppSettings& settings,
+                                 IUserMessages& messages, QWidget* parent)
+    : QDialog(parent), port_(port), settings_(settings), messages_(messages),
+      initialPort_(commPort) {
+    setObjectName(QStringLiteral("interfaceDialog"));
+    setWindowTitle(QStringLiteral("Setting  < Interface >"));
+
+    portList_ = new QComboBox(this);
+    portList_->setObjectName(QStringLiteral("portList"));
+    portList_->addItem(QStringLiteral("No Interface"));
+    for (int n = 1; n <= kHighestPort; ++n)
+        portList_->addItem(QStringLiteral("Serial Interface COM%1").arg(n));
+    portList_->setCurrentIndex(commPort >= 0 && commPort <= kHighestPort ? commPort : -1);
+
+    auto* label = new QLabel(QStringLiteral("Interface for Communication Q720 <=> PC"), this);
+    label->setBuddy(portList_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(portList_);
+
+    if (kPortsHaveDevices) {
+        deviceList_ = new QComboBox(this);
+        deviceList_->setObjectName(QStringLiteral("deviceList"));
+        deviceList_->setEditable(true);
+        deviceList_->setInsertPolicy(QComboBox::NoInsert);
+        deviceList_->setMinimumContentsLength(24);
+        rescan_ = new QPushButton(QStringLiteral("&Rescan"), this);
+        rescan_->setToolTip(QStringLiteral("Look again for serial ports and USB adapters"));
+        deviceInfo_ = new QLabel(this);
+        deviceInfo_->setObjectName(QStringLiteral("deviceInfo"));
+        deviceInfo_->setWordWrap(true);
+
+        auto* deviceRow = new QHBoxLayout;
+        deviceRow->addWidget(deviceList_, 1);
+        deviceRow->addWidget(rescan_);
+        auto* deviceLabel = new QLabel(QStringLiteral("De&vice of this interface:"), this);
+        deviceLabel->setBuddy(deviceList_);
+        layout->addSpacing(6);
+        layout->addWidget(deviceLabel);
+        layout->addLayout(deviceRow);
+        layout->addWidget(deviceInfo_);
+
+        FillDeviceList();
+        connect(rescan_, &QPushButton::clicked, this, [this] {
+            RememberDevice();
+            FillDeviceList();
+            ShowDeviceOf(shownPort_);
+        });
+        connect(portList_, &QComboBox::currentIndexChanged, this, [this](int index) {
+            RememberDevice();
+            ShowDeviceOf(index);
+        });
+        connect(deviceList_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+            const int i = deviceList_->findText(text);
+            deviceInfo_->setText(i >= 0 ? deviceList_->itemData(i).toString() : QString());
+        });
+        ShowDeviceOf(portList_->currentIndex());
+    }
+
+    simulationNote_ = new QLabel(this);
+    simulationNote_->setWordWrap(true);
+    simulationNote_->hide();
+    layout->addWidget(simulationNote_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &InterfaceDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addSpacing(8);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void InterfaceDialog::SetSimulatedDevice(const QString& device) {
+    simulationNote_->setText(
+        QStringLiteral("This run uses the simulated instrument on %1. A choice made here "
+                       "replaces it until the program ends.")
+            .arg(device));
+    simulationNote_->setVisible(!device.isEmpty());
+}
+
+int InterfaceDialog::SelectedPort() const {
+    return portList_->currentIndex();
+}
+
+void InterfaceDialog::FillDeviceList() {
+    const QString text = deviceList_->currentText();
+    const QSignalBlocker block(deviceList_);
+    deviceList_->clear();
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        QStringList about;
+        if (!info.description().isEmpty())
+            about << info.description();
+        if (!info.manufacturer().isEmpty())
+            about << info.manufacturer();
+        if (!info.serialNumber().isEmpty())
+            about << QStringLiteral("serial number %1").arg(info.serialNumber());
+        deviceList_->addItem(info.systemLocation(), about.join(QStringLiteral(", ")));
+    }
+    deviceList_->setEditText(text);
+}
+
+QString InterfaceDialog::DeviceFor(int portNumber) const {
+    return editedDevices_.value(portNumber, settings_.PortDevice(portNumber));
+}
+
+void InterfaceDialog::RememberDevice() {
+    if (shownPort_ > 0)
+        editedDevices_[shownPort_] = deviceList_->currentText().trimmed();
+}
+
+void InterfaceDialog::ShowDeviceOf(int portNumber) {
+    shownPort_ = portNumber;
+    const bool hasDevice = portNumber > 0;
+    deviceList_->setEnabled(hasDevice);
+    rescan_->setEnabled(hasDevice);
+    deviceList_->setEditText(hasDevice ? DeviceFor(portNumber) : QString());
+    const int i = deviceList_->findText(deviceList_->currentText());
+    deviceInfo_->setText(i >= 0 ? deviceList_->itemData(i).toString() : QString());
+}
+
+void InterfaceDialog::accept() {
+    const int selected = SelectedPort();
+    QString device;
+    if (deviceList_ && selected > 0) {
+        RememberDevice();
+        device = DeviceFor(selected);
+    }
+    const bool deviceChanged =
+        deviceList_ && selected > 0 && device != settings_.PortDevice(selected);
+
+    // The interface in use stays as it is; one that is chosen but not open is opened again.
+    if (selected == initialPort_ && !deviceChanged && (selected <= 0 || port_.IsOpen())) {
+        QDialog::accept();
+        return;
+    }
+    if (selected <= 0) {
+        port_.Close();
+        QDialog::accept();
+        return;
+    }
+    const bool opened = deviceList_ ? port_.Open(device) : port_.Open(selected);
+    if (!opened) {
+        messages_.Beep(BeepKind::Error);
+        messages_.MessageBox(BoxOwner::MainWindow, NotAvailableText(selected, port_),
+                             LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+        return;
+    }
+    if (deviceChanged)
+        settings_.SetPortDevice(selected, device);
+    QDialog::accept();
+}
+
+} // namespace q720
