@@ -9,8 +9,13 @@ namespace q720 {
 
 namespace {
 
-bool AllDigits(const QByteArray& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// Exactly `width` characters of a decimal number; a minus sign takes one of them.
+bool FillsWidth(const QByteArray& text, int width) {
+    if (text.size() != width || text.isEmpty())
+        return false;
+    const auto digits = text.startsWith('-') ? text.mid(1) : text;
+    return !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -73,7 +78,7 @@ void CAsciiBuffer::AppendScaled(double value, int factor) {
     QByteArray text = FormatC("%04.0f", value * factor);
     if (text == "-000")
         text = "0000"; // small negatives round to zero
-    if (text.size() != 4 || !AllDigits(text)) {
+    if (!FillsWidth(text, 4)) {
         Reject(FormatC("%g", value));
         return;
     }
@@ -82,7 +87,7 @@ void CAsciiBuffer::AppendScaled(double value, int factor) {
 
 void CAsciiBuffer::AppendInteger(int64_t value, int width) {
     const QByteArray text = FormatC("%0*lld", width, static_cast<long long>(value));
-    if (!AllDigits(text)) {
+    if (!FillsWidth(text, width)) {
         Reject(text);
         return;
     }

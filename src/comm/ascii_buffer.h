@@ -10,9 +10,9 @@ namespace q720 {
 // add at the end; pops take from the end, so a response is decoded last field first.
 //
 // Nothing ever writes past the buffer: an append that would overflow it, or a value that does
-// not fit its fixed-width field (a sign, too many digits, not a number), adds nothing and marks
-// the buffer as not sendable. A pop from a buffer holding less than the field decodes what is
-// left.
+// not fit its fixed-width field (a real with a sign, too many digits, not a number), adds
+// nothing and marks the buffer as not sendable. A pop from a buffer holding less than the field
+// decodes what is left.
 class CAsciiBuffer {
 public:
     static constexpr int kCapacity = 41;
@@ -34,9 +34,9 @@ public:
     void AppendHexByte(uint8_t value);
     // 10 characters "1.2345E+03"; there is no room for a sign.
     void AppendReal(double value);
-    // value x factor (10 or 100), rounded, as 4 digits ("%04.0f").
+    // value x factor (10 or 100), rounded, as 4 characters ("%04.0f"; "-005" fits).
     void AppendScaled(double value, int factor);
-    // width 4 or 8 digits with leading zeros.
+    // width 4 or 8 characters with leading zeros ("%04ld"; "-120" fits).
     void AppendInteger(int64_t value, int width);
     // Padded on the right with spaces, then cut to exactly `width` characters.
     void AppendText(const QByteArray& text, int width);

@@ -66,6 +66,8 @@ const NumberCase kNumbers[] = {
     {"integer of 4", Field::Integer, 4, 25, "0025", 25},
     {"integer of 8", Field::Integer, 8, 12345678, "12345678", 12345678},
     {"integer zero", Field::Integer, 4, 0, "0000", 0},
+    {"negative integer within the width", Field::Integer, 4, -120, "-120", -120},
+    {"negative scaled within the width", Field::Scaled, 10, -0.5, "-005", -0.5},
 };
 
 TEST(AsciiBufferTest, NumberFieldsEncodeAndDecode) {
@@ -133,10 +135,10 @@ TEST(AsciiBufferTest, ValuesThatDoNotFitTheirFieldAreRefused) {
         {"infinite real", Field::Real, 0, inf, "", 0},
         {"not a number", Field::Real, 0, std::nan(""), "", 0},
         {"scaled beyond four digits", Field::Scaled, 10, 1000.0, "", 0},
-        {"negative scaled", Field::Scaled, 100, -0.5, "", 0},
+        {"negative scaled beyond four characters", Field::Scaled, 100, -10.0, "", 0},
         {"huge scaled", Field::Scaled, 100, 1e300, "", 0},
         {"integer beyond four digits", Field::Integer, 4, 10000, "", 0},
-        {"negative integer", Field::Integer, 8, -5, "", 0},
+        {"negative integer beyond four characters", Field::Integer, 4, -1000, "", 0},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
