@@ -45,7 +45,7 @@ OpenFailure ClassifyOpenFailure(bool exists, bool accessible, QSerialPort::Seria
     if (error == QSerialPort::PermissionError)
         return OpenFailure::Busy;
     if (error == QSerialPort::UnsupportedOperationError)
-        return OpenFailure::BadSettings;
+        return OpenFailure::NotASerialPort;
     return OpenFailure::Other;
 }
 
@@ -79,6 +79,8 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
         return QStringLiteral("permission denied - add the user to the dialout group");
     case OpenFailure::Busy:
         return QStringLiteral("the port is in use by another program");
+    case OpenFailure::NotASerialPort:
+        return QStringLiteral("the device is not a serial port");
     case OpenFailure::BadSettings:
         return QStringLiteral("the port does not accept the line settings");
     case OpenFailure::Other:

@@ -19,6 +19,7 @@ enum class OpenFailure {
     NotFound,         // no such device
     PermissionDenied, // the user may not open it (not in the dialout group)
     Busy,             // another program has it open
+    NotASerialPort,   // the path names something else, e.g. a plain file
     BadSettings,      // the device refused the line settings
     Other,
 };

@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
     if (parser.isSet("verbose"))
         options.verbose = true;
 
-    // Both stopSignals are taken by sigwait below; the serving thread inherits the mask.
+    // Both signals are taken by sigwait below; the serving thread inherits the mask. A shell
+    // starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);

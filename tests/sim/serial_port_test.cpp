@@ -1,0 +1,215 @@
+#include "comm/serial_port.h"
+
+#include "frames.h"
+#include "sim/pty_instrument.h"
+#include "support/temp_dir.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace q720::sim {
+namespace {
+
+using test::Request;
+using test::Response;
+
+const QByteArray kVersion = Response("\x02=001.24\x03");
+
+void Send(CSerialPort& port, const QByteArray& bytes) {
+    EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                         static_cast<uint32_t>(bytes.size())),
+              static_cast<uint32_t>(bytes.size()));
+}
+
+uint32_t Queued(CSerialPort& port) {
+    uint32_t queued = 0;
+    EXPECT_TRUE(port.Query(nullptr, &queued));
+    return queued;
+}
+
+// Polls as the transaction engine does until `count` bytes are queued or the time is up.
+bool WaitForQueued(CSerialPort& port, uint32_t count, int timeoutMs = 2000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (Queued(port) < count) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QByteArray Take(CSerialPort& port, uint32_t max = 64) {
+    QByteArray buffer(static_cast<qsizetype>(max), '\0');
+    return buffer.left(port.Read(reinterpret_cast<uint8_t*>(buffer.data()), max));
+}
+
+class SerialPortPtyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(instrument.Start(&error)) << error.toStdString();
+        ASSERT_TRUE(port.Open(instrument.DevicePath())) << port.LastOpenFailureText().toStdString();
+    }
+
+    PtyInstrument instrument;
+    CSerialPort port;
+};
+
+TEST_F(SerialPortPtyTest, ExchangesAFrameWithTheInstrument) {
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(Queued(port), 0u);
+    EXPECT_EQ(Take(port), QByteArray()); // nothing queued: at once, nothing
+    EXPECT_EQ(port.Write(nullptr, 0), 0u);
+
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, kVersion.size()));
+    EXPECT_EQ(Take(port), kVersion);
+    EXPECT_EQ(instrument.WithDevice([](Q720Device& d) { return d.LastRequest(); }), Request('='));
+}
+
+TEST_F(SerialPortPtyTest, QueryCountsBytesTheDriverStillHolds) {
+    instrument.WithDevice([](Q720Device& d) { d.AddFault({FaultKind::Garbage, '=', 1, 29}); });
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 40));
+    EXPECT_EQ(Take(port, 35).size(), 35);
+    EXPECT_EQ(Queued(port), 5u);
+
+    // Five bytes now wait in the port object, eleven more arrive in the driver.
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 16));
+    EXPECT_EQ(Take(port), kVersion.right(5) + kVersion);
+}
+
+TEST_F(SerialPortPtyTest, PurgeClearsThePortObjectAndTheDriver) {
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 11));
+    EXPECT_EQ(Take(port, 3).size(), 3);
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 19));
+    EXPECT_TRUE(port.Purge(kPurgeAll));
+    EXPECT_EQ(Queued(port), 0u);
+    EXPECT_EQ(Take(port), QByteArray());
+}
+
+TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
+    instrument.Stop(); // like pulling the adapter: the far end of the terminal is gone
+    QElapsedTimer timer;
+    timer.start();
+    // An engine's worth of polling: two receive windows of 20 ms steps.
+    for (int i = 0; i < 10; ++i) {
+        Send(port, Request('='));
+        uint32_t errors = 0, queued = 0;
+        port.Query(&errors, &queued);
+        EXPECT_EQ(Take(port), QByteArray());
+        QThread::msleep(20);
+    }
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_TRUE(port.Close());
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
+    CSerialPort second;
+    EXPECT_FALSE(second.Open(instrument.DevicePath()));
+    EXPECT_EQ(second.LastOpenFailure(), OpenFailure::Busy);
+
+    EXPECT_FALSE(port.Open(QStringLiteral("/nonexistent/ttyQ720")));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(second.Open(instrument.DevicePath())) << second.LastOpenFailureText().toStdString();
+}
+
+TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
+    port.SetPathResolver([this](int n) { return n == 3 ? instrument.DevicePath() : QString(); });
+    ASSERT_TRUE(port.Open(3));
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 11));
+    EXPECT_EQ(Take(port), kVersion);
+    EXPECT_FALSE(port.Open(4));
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(SerialPortTest, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {
+    CSerialPort port;
+    EXPECT_FALSE(port.Open(QStringLiteral("/nonexistent/ttyQ720")));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotFound);
+    EXPECT_FALSE(port.LastOpenFailureText().isEmpty());
+    EXPECT_FALSE(port.Open(0));
+    // A closed port answers at once and quietly.
+    uint32_t queued = 7;
+    EXPECT_FALSE(port.Query(nullptr, &queued));
+    EXPECT_EQ(queued, 0u);
+    EXPECT_FALSE(port.Purge(kPurgeAll));
+    EXPECT_EQ(Take(port), QByteArray());
+    EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>("ab"), 2), 2u);
+}
+
+TEST(SerialPortTest, DefaultPathsFollowTheComNumber) {
+#ifdef Q_OS_WIN
+    EXPECT_EQ(CSerialPort::DefaultPortPath(3), "COM3");
+#else
+    EXPECT_EQ(CSerialPort::DefaultPortPath(1), "/dev/ttyS0");
+    EXPECT_EQ(CSerialPort::DefaultPortPath(3), "/dev/ttyS2");
+#endif
+    EXPECT_EQ(CSerialPort::DefaultPortPath(0), QString());
+}
+
+TEST(SerialPortTest, OpenFailuresAreToldApart) {
+    using E = QSerialPort::SerialPortError;
+    EXPECT_EQ(ClassifyOpenFailure(false, true, E::NoError), OpenFailure::NotFound);
+    EXPECT_EQ(ClassifyOpenFailure(true, false, E::NoError), OpenFailure::PermissionDenied);
+    EXPECT_EQ(ClassifyOpenFailure(true, true, E::PermissionError), OpenFailure::Busy);
+    EXPECT_EQ(ClassifyOpenFailure(true, true, E::DeviceNotFoundError), OpenFailure::NotFound);
+    EXPECT_EQ(ClassifyOpenFailure(true, true, E::ResourceError), OpenFailure::Other);
+    EXPECT_TRUE(CSerialPort::OpenFailureText(OpenFailure::PermissionDenied).contains("dialout"));
+}
+
+TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
+    q720::test::TempDir dir;
+    dir.Write("plain.txt", "not a port");
+    CSerialPort port;
+    EXPECT_FALSE(port.Open(dir.Path("plain.txt")));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotASerialPort);
+}
+
+TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
+    q720::test::TempDir dir;
+    const QString link = dir.Path("q720");
+    QProcess sim;
+    sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"),
+              {"--no-pace", "--link", link, "--options", "firmware=1.23"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    EXPECT_TRUE(path.startsWith("/dev/"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+
+    CSerialPort port;
+    ASSERT_TRUE(port.Open(link)) << port.LastOpenFailureText().toStdString();
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, 11));
+    EXPECT_EQ(Take(port), Response("\x02=001.23\x03"));
+    port.Close();
+
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(sim.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+TEST(SimulatorProgramTest, WrongUsageExitsWithTwo) {
+    QProcess sim;
+    sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"), {"--fault", "melt"});
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_EQ(sim.exitCode(), 2);
+    EXPECT_TRUE(sim.readAllStandardError().contains("melt"));
+}
+
+} // namespace
+} // namespace q720::sim
