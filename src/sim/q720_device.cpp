@@ -47,9 +47,8 @@ std::array<uint8_t, 4> DefaultStatusBytes(const QByteArray& modelCode) {
 } // namespace
 
 Q720Device::Q720Device(DeviceSettings settings)
-    : settings_(std::move(settings)),
-      parser_([this](char command) { return RequestLength(command); }),
-      parameters_(settings_.parameters), eeprom_(settings_.parameters),
+    : settings_(std::move(settings)), parameters_(settings_.parameters),
+      eeprom_(settings_.parameters),
       statusBytes_(settings_.statusBytes.value_or(DefaultStatusBytes(settings_.modelCode))),
       random_(settings_.randomSeed) {
     service_.serialNumber = settings_.serialNumber;
@@ -103,7 +102,8 @@ std::vector<Fault> Q720Device::TakeFaults(char command) {
 }
 
 std::optional<Reply> Q720Device::Receive(uint8_t byte, uint32_t nowMs) {
-    std::optional<RequestFrame> frame = parser_.Feed(byte);
+    std::optional<RequestFrame> frame =
+        parser_.Feed(byte, [this](char command) { return RequestLength(command); });
     if (!frame || frame->address != settings_.address)
         return std::nullopt;
     ++requestCount_;

@@ -20,7 +20,7 @@ std::optional<RequestFrame> RequestParser::Finish(bool intact) {
     return done;
 }
 
-std::optional<RequestFrame> RequestParser::Feed(uint8_t byte) {
+std::optional<RequestFrame> RequestParser::Feed(uint8_t byte, const PayloadLength& payloadLength) {
     const char c = static_cast<char>(byte);
     const bool isDigit = c >= '0' && c <= '9';
     if (state_ != State::Idle && !(state_ == State::Payload && expected_ >= 0) && byte == kEot) {
@@ -56,7 +56,7 @@ std::optional<RequestFrame> RequestParser::Feed(uint8_t byte) {
         break;
     case State::Command:
         frame_.command = c;
-        expected_ = payloadLength_(c);
+        expected_ = payloadLength(c);
         state_ = expected_ == 0 ? State::Etx : State::Payload;
         break;
     case State::Payload:

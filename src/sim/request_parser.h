@@ -26,11 +26,8 @@ public:
     // Request payload length of a command, -1 when the instrument does not know it.
     using PayloadLength = std::function<int(char command)>;
 
-    explicit RequestParser(PayloadLength payloadLength)
-        : payloadLength_(std::move(payloadLength)) {}
-
     // Returns a frame as soon as it is complete or found broken.
-    std::optional<RequestFrame> Feed(uint8_t byte);
+    std::optional<RequestFrame> Feed(uint8_t byte, const PayloadLength& payloadLength);
 
     // Longest payload of an unknown command before the frame is dropped.
     static constexpr int kMaxPayload = 27;
@@ -41,7 +38,6 @@ private:
     void Restart(uint8_t byte);
     std::optional<RequestFrame> Finish(bool intact);
 
-    PayloadLength payloadLength_;
     State state_ = State::Idle;
     RequestFrame frame_;
     int expected_ = 0; // payload length, -1 while scanning for ETX

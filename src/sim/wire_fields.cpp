@@ -58,10 +58,11 @@ QByteArray EncodeReal(double value) {
 
 QByteArray EncodeScaled(double value, int factor) {
     double scaled = value * factor;
-    if (!(scaled > 0.0))
-        scaled = 0.0;
+    if (!(scaled > -999.0))
+        scaled = -999.0; // NaN too
     scaled = std::min(scaled, 9999.0);
-    return FormatC("%04.0f", scaled);
+    const QByteArray text = FormatC("%04.0f", scaled);
+    return text == "-000" ? QByteArray("0000") : text; // small negatives round to zero
 }
 
 QByteArray EncodeInt(int32_t value, int width) {
@@ -116,7 +117,8 @@ bool FieldReader::Scaled(double* value, int factor) {
     QByteArray field;
     if (!Take(4, &field))
         return false;
-    if (!std::all_of(field.begin(), field.end(), IsDigit))
+    const auto digits = field.startsWith('-') ? field.mid(1) : field;
+    if (!std::all_of(digits.begin(), digits.end(), IsDigit))
         return ok_ = false;
     *value = field.toInt() / static_cast<double>(factor);
     return true;

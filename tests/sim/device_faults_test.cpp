@@ -20,6 +20,10 @@ struct FaultCase {
     uint32_t extraDelayMs = 0;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DeviceFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DeviceFaultTest, ShapesTheReply) {

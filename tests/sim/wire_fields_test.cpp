@@ -18,6 +18,8 @@ TEST(WireFieldsTest, EncodersGiveTheFieldWidthWhateverTheValue) {
     EXPECT_EQ(EncodeScaled(2.5, 10), "0025");
     EXPECT_EQ(EncodeScaled(12.0, 100), "1200");
     EXPECT_EQ(EncodeScaled(250.0, 100), "9999");
+    EXPECT_EQ(EncodeScaled(-1.2, 10), "-012");
+    EXPECT_EQ(EncodeScaled(-0.01, 10), "0000");
 
     EXPECT_EQ(EncodeInt(25, 4), "0025");
     EXPECT_EQ(EncodeInt(-499, 4), "-499");
@@ -59,6 +61,9 @@ TEST(WireFieldsTest, ReaderRefusesWhatTheEncodingNeverProduces) {
     EXPECT_FALSE(FieldReader("00a1").Int(&integer, 4));
     EXPECT_FALSE(FieldReader("----").Int(&integer, 4));
     EXPECT_FALSE(FieldReader("-04").Scaled(&real, 10)); // too short
+    EXPECT_FALSE(FieldReader("--12").Scaled(&real, 10));
+    EXPECT_TRUE(FieldReader("-012").Scaled(&real, 10));
+    EXPECT_DOUBLE_EQ(real, -1.2);
 
     // A failed field leaves the reader failed, and a leftover makes it not done.
     FieldReader reader("zz00");
