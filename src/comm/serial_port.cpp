@@ -119,23 +119,28 @@ bool CSerialPort::Open(const QString& path, uint32_t baudRate, uint8_t parity, u
     // A failed reopen must not leave the old port open.
     Close();
     path_ = path;
+#ifdef Q_OS_UNIX
+    // A bare name means a device, as the toolkit reads it: ttyUSB0 is /dev/ttyUSB0.
+    if (!path.isEmpty() && !path.contains(QLatin1Char('/')))
+        path_ = QStringLiteral("/dev/") + path;
+#endif
     failure_ = OpenFailure::None;
     failureDetail_.clear();
-    if (path.isEmpty())
+    if (path_.isEmpty())
         return Fail(OpenFailure::NotFound);
 
     bool exists = true;
     bool accessible = true;
 #ifdef Q_OS_UNIX
-    exists = QFileInfo::exists(path);
-    const QByteArray native = QFile::encodeName(path);
+    exists = QFileInfo::exists(path_);
+    const QByteArray native = QFile::encodeName(path_);
     accessible = !exists || faccessat(AT_FDCWD, native.constData(), R_OK | W_OK, AT_EACCESS) == 0;
 #endif
     if (!exists || !accessible)
         return Fail(ClassifyOpenFailure(exists, accessible, QSerialPort::NoError));
 
     port_ = std::make_unique<QSerialPort>();
-    port_->setPortName(path);
+    port_->setPortName(path_);
     port_->setReadBufferSize(kReceiveQueue);
     if (!port_->open(QIODevice::ReadWrite)) {
         const OpenFailure failure = ClassifyOpenFailure(exists, accessible, port_->error());

@@ -157,6 +157,8 @@ void PtyInstrument::Serve() {
         if (fds[0].revents & POLLIN) {
             char buffer[256];
             const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0 && errno != EAGAIN && errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20)); // never spin
             const Clock::time_point now = Clock::now();
             const auto nowMs = static_cast<uint32_t>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());

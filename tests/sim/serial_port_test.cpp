@@ -139,6 +139,10 @@ TEST(SerialPortTest, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotFound);
     EXPECT_FALSE(port.LastOpenFailureText().isEmpty());
     EXPECT_FALSE(port.Open(0));
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(port.Open(QStringLiteral("ttyQ720None"))); // a bare name is a device name
+    EXPECT_EQ(port.Path(), "/dev/ttyQ720None");
+#endif
     // A closed port answers at once and quietly.
     uint32_t queued = 7;
     EXPECT_FALSE(port.Query(nullptr, &queued));
