@@ -2,6 +2,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/file_commands.h"
+#include "cli/instrument_commands.h"
 #include "model/constants.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ const Command kCommands[] = {
     {"new", "save a configuration with the standard parameters", q720::cli::RunNew},
     {"show", "print the parameters of a configuration file", q720::cli::RunShow},
     {"set", "change parameters of a configuration file", q720::cli::RunSet},
+    {"read", "read the parameters from the instrument into a file", q720::cli::RunRead},
+    {"write", "write the parameters of a file into the instrument", q720::cli::RunWrite},
 };
 
 QString Overview() {

@@ -131,3 +131,64 @@ TEST(Cli, HelpOnEveryCommand) {
     EXPECT_EQ(Ctl({"--help"}).exitCode, 0);
     EXPECT_EQ(Ctl({}).exitCode, 2);
 }
+
+TEST(Cli, ReadAndWriteTheSimulatedInstrument) {
+    TempDir dir;
+    const QString base = dir.Path("base.qxc"), out = dir.Path("out.qxc");
+    ASSERT_EQ(Ctl({"new", base}).exitCode, 0);
+
+    CtlResult same = Ctl({"read", "--simulate=no-pace", "--base", base, "-o", out});
+    ASSERT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.contains("holds the same parameters as"));
+    EXPECT_TRUE(same.err.contains("The parameters read from Q7x1 are identical"));
+    EXPECT_EQ(dir.ReadAll("out.qxc"), dir.ReadAll("base.qxc"));
+
+    ASSERT_EQ(Ctl({"set", base, "machineFactor=2.5", "outputRange=1"}).exitCode, 0);
+    CtlResult differs = Ctl(
+        {"read", "--simulate=no-pace", "--base", base, "-o", out, "--trace", dir.Path("trace")});
+    ASSERT_EQ(differs.exitCode, 0);
+    EXPECT_TRUE(differs.out.contains("differ from"));
+    EXPECT_TRUE(Ctl({"show", "--json", out}).out.contains("\"machineFactor\": 1,"));
+    EXPECT_TRUE(
+        dir.ReadAll("trace/Q720_ReadLog.txt").startsWith("PC->QX: 0000  04 01 30 30 02 3C"));
+
+    CtlResult written = Ctl({"write", "--simulate=no-pace", base});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.isEmpty()) << written.err.toStdString();
+
+    struct Refusal {
+        const char* options;
+        int exitCode;
+        const char* message;
+    };
+    for (const Refusal& k :
+         {Refusal{"--simulate=no-pace,model=720U", 1,
+                  "The Q7x2 has a Voltage Output instead of a Current Output !"},
+          Refusal{"--simulate=no-pace,model=720X", 1,
+                  "The parameters can't be written with the Q720 PC-Software into the 720X."},
+          Refusal{"--simulate=no-pace,firmware=1.23", 0,
+                  "Tachometer Q720: Q720 Firmware (v1.23) is not latest release."},
+          Refusal{"--simulate=no-pace,fault=no-answer:B:always", 1,
+                  "No answer from Q720 received !\n-> Timeout"}}) {
+        CtlResult r = Ctl({"write", k.options, base});
+        EXPECT_EQ(r.exitCode, k.exitCode) << k.options;
+        EXPECT_TRUE(r.err.contains(k.message)) << k.options << ": " << r.err.toStdString();
+    }
+}
+
+TEST(Cli, InstrumentCommandUsage) {
+    TempDir dir;
+    const QString f = dir.Path("a.qxc");
+    ASSERT_EQ(Ctl({"new", f}).exitCode, 0);
+    EXPECT_EQ(Ctl({"read", "-o", f}).exitCode, 2) << "neither port nor simulator";
+    EXPECT_EQ(Ctl({"read", "--simulate", "--port", "/dev/null", "-o", f}).exitCode, 2);
+    EXPECT_EQ(Ctl({"read", "--simulate"}).exitCode, 2) << "no output file";
+    EXPECT_EQ(Ctl({"write", "--simulate"}).exitCode, 2) << "no input file";
+    CtlResult missing = Ctl({"read", "--port", dir.Path("no-such-tty"), "-o", dir.Path("x.qxc")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("Error Message  < Interface >: The serial Interface "));
+    EXPECT_FALSE(QFile::exists(dir.Path("x.qxc")));
+    CtlResult badOption = Ctl({"read", "--simulate=bogus=1", "-o", dir.Path("x.qxc")});
+    EXPECT_EQ(badOption.exitCode, 1);
+    EXPECT_TRUE(badOption.err.contains("--simulate"));
+}

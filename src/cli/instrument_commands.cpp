@@ -1,0 +1,161 @@
+#include "cli/instrument_commands.h"
+
+#include "cli/cli_messages.h"
+#include "cli/instrument_link.h"
+#include "cli/usage.h"
+#include "comm/clock.h"
+#include "comm/comm_log.h"
+#include "comm/parameter_procedures.h"
+#include "comm/transfer_notices.h"
+#include "model/document.h"
+#include "sim/instrument_options.h"
+
+#include <QDir>
+
+namespace q720::cli {
+
+namespace {
+
+// Receives the procedures' notifications as the main window would, and remembers how they ended.
+class Outcome final : public INotifications {
+public:
+    explicit Outcome(TransferNotices& notices) : notices_(notices) {}
+    intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        if (message == WM_READ_DONE || message == WM_WRITE_DONE)
+            completed = true;
+        notices_.Handle(message, wParam, lParam);
+        return 0;
+    }
+    bool completed = false;
+
+private:
+    TransferNotices& notices_;
+};
+
+// The transaction engine's activity indicators have no meaning here.
+class NoIndicators final : public INotifications {
+public:
+    intptr_t SendMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
+};
+
+void AddLinkOptions(Usage& usage) {
+    usage.AddOption("p", "port", "DEVICE",
+                    "The serial port: a device path such as /dev/ttyUSB0, or a COM number.");
+    usage.AddFlag("simulate", "Talk to a simulated instrument started for this run instead of a "
+                              "port. --simulate=OPTIONS sets it up, for example "
+                              "--simulate=model=720U,firmware=1.23 (the options of q720-sim, "
+                              "comma-separated).");
+    usage.AddOption(
+        "", "trace", "DIR",
+        "Write the communication trace (Q720_ReadLog.txt, Q720_WriteLog.txt) into DIR.");
+}
+
+// Opens the line the options name; false (message printed, status in `exitCode`) otherwise.
+bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
+              InstrumentLink& link, IUserMessages& messages, int& exitCode) {
+    const QString port = usage.Value(QStringLiteral("port"));
+    if (simulate == !port.isEmpty()) {
+        PrintError(QStringLiteral("q720ctl: name either --port DEVICE or --simulate"));
+        exitCode = 2;
+        return false;
+    }
+    const QString trace = usage.Value(QStringLiteral("trace"));
+    if (!trace.isEmpty()) {
+        if (!QDir().mkpath(trace)) {
+            PrintError(QStringLiteral("q720ctl: cannot create the trace folder %1").arg(trace));
+            exitCode = 1;
+            return false;
+        }
+        SetTraceDirectory(trace);
+    }
+    exitCode = 1;
+    return simulate ? link.OpenSimulated(simulateOptions, messages) : link.OpenPort(port, messages);
+}
+
+} // namespace
+
+int RunRead(const QStringList& arguments) {
+    QStringList args = arguments;
+    QString simulateOptions;
+    const bool simulate = TakeSimulateOption(args, simulateOptions);
+    Usage usage("read", "",
+                "Reads the parameters from the instrument (Read Parameters) into the standard "
+                "parameters, or into those of the file given with --base, and saves the result. "
+                "Says whether the instrument held the same parameters.");
+    AddLinkOptions(usage);
+    usage.AddOption("", "base", "FILE", "Start from the parameters of FILE.");
+    usage.AddOption("o", "output", "FILE", "Save the parameters read to FILE (required).");
+    if (!usage.Parse(args, 0, 0))
+        return usage.ExitCode();
+    const QString output = usage.Value(QStringLiteral("output"));
+    if (output.isEmpty()) {
+        PrintError(QStringLiteral("q720ctl read: name the output file with -o FILE"));
+        return 2;
+    }
+
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    const QString base = usage.Value(QStringLiteral("base"));
+    if (!base.isEmpty() && !document.OnOpenDocument(base))
+        return 1;
+
+    InstrumentLink link;
+    int exitCode = 0;
+    if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
+        return exitCode;
+
+    TransferNotices notices(document, messages);
+    Outcome outcome(notices);
+    NoIndicators indicators;
+    SteadyClock clock;
+    const CommSeams seams{link.Port(), clock, messages, indicators};
+    ReadParameters(seams,
+                   {document.currentModule, outcome, document.DeviceInfo(), document.Config()});
+    if (!outcome.completed)
+        return 1;
+
+    const QString reference = base.isEmpty() ? QStringLiteral("the standard parameters") : base;
+    PrintOut(
+        document.IsModified()
+            ? QStringLiteral("The instrument's parameters differ from %1.\n").arg(reference)
+            : QStringLiteral("The instrument holds the same parameters as %1.\n").arg(reference));
+    return document.OnSaveDocument(output) ? 0 : 1;
+}
+
+int RunWrite(const QStringList& arguments) {
+    QStringList args = arguments;
+    QString simulateOptions;
+    const bool simulate = TakeSimulateOption(args, simulateOptions);
+    Usage usage("write", "FILE",
+                "Writes the parameters of FILE into the instrument (Write Parameters), which then "
+                "stores them in its EEPROM.");
+    AddLinkOptions(usage);
+    if (!usage.Parse(args, 1, 1))
+        return usage.ExitCode();
+
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    if (!document.OnOpenDocument(usage.Positional(0)))
+        return 1;
+
+    InstrumentLink link;
+    int exitCode = 0;
+    if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
+        return exitCode;
+
+    TransferNotices notices(document, messages);
+    Outcome outcome(notices);
+    NoIndicators indicators;
+    SteadyClock clock;
+    const CommSeams seams{link.Port(), clock, messages, indicators};
+    WriteParameters(seams,
+                    {document.currentModule, outcome, document.DeviceInfo(), document.Config()});
+    if (!outcome.completed)
+        return 1;
+    PrintOut(QStringLiteral("The parameters of %1 were written into the %2 (serial number %3).\n")
+                 .arg(usage.Positional(0), QString::fromLatin1(document.DeviceInfo().model))
+                 .arg(document.DeviceInfo().serialNumber));
+    return 0;
+}
+
+} // namespace q720::cli
