@@ -131,12 +131,15 @@ TEST(DeviceCommandsTest, RequestFramesCarryAddressAndChecksum) {
 }
 
 TEST(DeviceCommandsTest, SensorBlockLengthFollowsTheFirmware) {
+    // Four characters cannot carry 1.235; that version is set on the object directly.
     struct {
         QByteArray firmware;
+        double version;
         int length;
-    } const cases[] = {{"1.23", 20}, {"1.24", 22}};
+    } const cases[] = {{"1.23", 0.0, 20}, {"1.24", 1.235, 22}, {"1.24", 0.0, 22}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firmware.constData());
+        SCOPED_TRACE(c.version);
         sim::DeviceSettings settings;
         settings.firmware = c.firmware;
         settings.parameters.sensorInput = 1;
@@ -144,6 +147,8 @@ TEST(DeviceCommandsTest, SensorBlockLengthFollowsTheFirmware) {
         CDeviceCommands device(b.seams);
         double version = 0;
         ASSERT_TRUE(device.ReadFirmwareVersion(0, version));
+        if (c.version != 0.0)
+            device.SetFirmwareVersion(c.version);
         CConfig config;
         config.sensorInput = 1;
         ASSERT_TRUE(device.WriteSensor(0, config));

@@ -231,6 +231,23 @@ TEST(EngineTest, PathsInVirtualTime) {
     }
 }
 
+TEST(EngineTest, ActivityNotificationsOfASilentAttempt) {
+    Bench b;
+    b.device.AddFault(Fault{FaultKind::NoAnswer, 0, -1});
+    CProtocol::SetQuietMode(true);
+    CDeviceCommands device(b.seams);
+    double version = 0;
+    EXPECT_FALSE(device.ReadFirmwareVersion(0, version));
+    CProtocol::SetQuietMode(false);
+    using M = test::NotificationRecorder::Message;
+    EXPECT_EQ(b.mainWindow.messages, (std::vector<M>{{WM_COMM_ACTIVITY, 1, 1},
+                                                     {WM_COMM_ACTIVITY, 1, 0},
+                                                     {WM_COMM_ACTIVITY, 2, 1},
+                                                     {WM_COMM_ACTIVITY, 2, 0},
+                                                     {WM_COMM_ACTIVITY, 2, 1},
+                                                     {WM_COMM_ACTIVITY, 2, 0}}));
+}
+
 // Behind a short answer lie a zero and the end of the previous answer. With these two sets of
 // status bytes, the first 9 bytes of the second answer make the stale checksum digits match.
 TEST(EngineTest, StaleBytesBehindAShortAnswerNeverPass) {
