@@ -214,9 +214,23 @@ bool ParseInstrumentOptions(const QString& text, InstrumentOptions& options, QSt
 }
 
 QString InstrumentOptionsHelp() {
-    QStringList kinds;
-    for (const KindName& k : kKindNames)
-        kinds << QString::fromLatin1(k.name);
+    // The kinds, wrapped to fit beside the option column.
+    QString kinds;
+    qsizetype lineLength = 0;
+    for (const KindName& k : kKindNames) {
+        const QString name = QString::fromLatin1(k.name);
+        if (!kinds.isEmpty()) {
+            kinds += ',';
+            if (lineLength + name.size() + 2 > 54) {
+                kinds += "\n                          ";
+                lineLength = 0;
+            } else {
+                kinds += ' ';
+            }
+        }
+        kinds += name;
+        lineLength += name.size() + 2;
+    }
     return QStringLiteral(
                "  model=CODE        model code the instrument reports (default 720I; 720U has a\n"
                "                    voltage output; any other code is no Q720)\n"
@@ -237,7 +251,7 @@ QString InstrumentOptionsHelp() {
                "  pace=on|off       reply at the pace of 2400 baud (default on); no-pace = off\n"
                "  link=PATH         symbolic link to the pseudo-terminal, removed at the end\n"
                "  verbose           every request and reply on standard error\n")
-        .arg(kinds.join(", "));
+        .arg(kinds);
 }
 
 } // namespace q720::sim

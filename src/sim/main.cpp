@@ -38,7 +38,9 @@ QString HelpText() {
                "  -h, --help          this text\n"
                "\n"
                "Example: q720-sim --link /tmp/q720 --model 720U --fault nak:A:2\n")
-        .arg(InstrumentOptionsHelp());
+        .arg(InstrumentOptionsHelp()
+                 .replace(QStringLiteral("\n  "), QStringLiteral("\n      "))
+                 .prepend("    "));
 }
 
 int Usage(const QString& message) {
