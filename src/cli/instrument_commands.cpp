@@ -72,6 +72,25 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
     return simulate ? link.OpenSimulated(simulateOptions, messages) : link.OpenPort(port, messages);
 }
 
+// Opens the line and runs a parameter procedure on the document; the exit status: 0 when it
+// completed.
+int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
+                 bool simulate, const QString& simulateOptions, CQX1720_Document& document,
+                 IUserMessages& messages) {
+    InstrumentLink link;
+    int exitCode = 0;
+    if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
+        return exitCode;
+    TransferNotices notices(document, messages);
+    Outcome outcome(notices);
+    NoIndicators indicators;
+    SteadyClock clock;
+    procedure(
+        CommSeams{link.Port(), clock, messages, indicators},
+        ParameterJob{document.currentModule, outcome, document.DeviceInfo(), document.Config()});
+    return outcome.completed ? 0 : 1;
+}
+
 } // namespace
 
 int RunRead(const QStringList& arguments) {
@@ -99,20 +118,10 @@ int RunRead(const QStringList& arguments) {
     if (!base.isEmpty() && !document.OnOpenDocument(base))
         return 1;
 
-    InstrumentLink link;
-    int exitCode = 0;
-    if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
-        return exitCode;
-
-    TransferNotices notices(document, messages);
-    Outcome outcome(notices);
-    NoIndicators indicators;
-    SteadyClock clock;
-    const CommSeams seams{link.Port(), clock, messages, indicators};
-    ReadParameters(seams,
-                   {document.currentModule, outcome, document.DeviceInfo(), document.Config()});
-    if (!outcome.completed)
-        return 1;
+    const int status =
+        RunProcedure(ReadParameters, usage, simulate, simulateOptions, document, messages);
+    if (status != 0)
+        return status;
 
     const QString reference = base.isEmpty() ? QStringLiteral("the standard parameters") : base;
     PrintOut(
@@ -138,20 +147,10 @@ int RunWrite(const QStringList& arguments) {
     if (!document.OnOpenDocument(usage.Positional(0)))
         return 1;
 
-    InstrumentLink link;
-    int exitCode = 0;
-    if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
-        return exitCode;
-
-    TransferNotices notices(document, messages);
-    Outcome outcome(notices);
-    NoIndicators indicators;
-    SteadyClock clock;
-    const CommSeams seams{link.Port(), clock, messages, indicators};
-    WriteParameters(seams,
-                    {document.currentModule, outcome, document.DeviceInfo(), document.Config()});
-    if (!outcome.completed)
-        return 1;
+    const int status =
+        RunProcedure(WriteParameters, usage, simulate, simulateOptions, document, messages);
+    if (status != 0)
+        return status;
     PrintOut(QStringLiteral("The parameters of %1 were written into the %2 (serial number %3).\n")
                  .arg(usage.Positional(0), QString::fromLatin1(document.DeviceInfo().model))
                  .arg(document.DeviceInfo().serialNumber));
