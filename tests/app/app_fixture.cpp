@@ -1,0 +1,84 @@
+#include "app_fixture.h"
+
+#include "model/config_file.h"
+
+#include <QFileDialog>
+
+namespace q720::test {
+
+void AnswerFileDialog(const QString& path) {
+    WhenModal<QFileDialog>([path](QFileDialog& dialog) {
+        if (path.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.selectFile(path);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog hides it
+    });
+}
+
+AppTest::~AppTest() {
+    app.reset();
+    if (instrument)
+        instrument->Stop();
+}
+
+sim::InstrumentOptions AppTest::FastInstrument() {
+    sim::InstrumentOptions options;
+    options.pace = false;
+    options.device.responseDelayMs = 0;
+    options.device.eepromDelayMs = 20;
+    options.device.leaveServiceDelayMs = 20;
+    return options;
+}
+
+void AppTest::ConnectInstrument(sim::InstrumentOptions options) {
+    instrument = std::make_unique<sim::PtyInstrument>(options);
+    QString error;
+    ASSERT_TRUE(instrument->Start(&error)) << error.toStdString();
+    settings->SetPortDevice(1, instrument->DevicePath());
+    Set(QStringLiteral("Settings"), QStringLiteral("CommPort"), 1);
+}
+
+void AppTest::Set(const QString& section, const QString& key, const QVariant& value) {
+    settings->SetValue(section, key, value);
+}
+
+bool AppTest::Start(const StartupOptions& options) {
+    app = std::make_unique<CQX1720App>(*settings, messages);
+    return app->InitInstance(options);
+}
+
+bool AppTest::StartWith(const QString& file) {
+    StartupOptions options;
+    options.file = file;
+    return Start(options);
+}
+
+QVariant AppTest::StoredAfterExit(const QString& section, const QString& key) {
+    app->ExitInstance();
+    return Stored(section, key);
+}
+
+QVariant AppTest::Stored(const QString& section, const QString& key) {
+    settings->Sync();
+    return AppSettings(settingsPath).Value(section, key);
+}
+
+void AppTest::EditParameter(double machineFactor) {
+    Doc().Config().SetIfChanged(Doc().Config().machineFactor, machineFactor);
+    Doc().SetModifiedFlag(true);
+}
+
+QString AppTest::WriteConfigFile(const QString& name, double machineFactor) {
+    CConfig config;
+    config.machineFactor = machineFactor;
+    dir.Write(name, StoreConfig(config));
+    return dir.Path(name);
+}
+
+int AppTest::InstrumentRequests() {
+    return instrument->WithDevice([](sim::Q720Device& d) { return d.RequestCount(); });
+}
+
+} // namespace q720::test

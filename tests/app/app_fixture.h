@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "app/qx1720_app.h"
+#include "model/document.h"
+#include "sim/pty_instrument.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace q720::test {
+
+// Runs `answer` on the modal dialog that the next call opens (a file dialog, a settings
+// dialog), once it is up.
+template <class Dialog> void WhenModal(std::function<void(Dialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no modal dialog of the expected kind";
+        answer(*dialog);
+    });
+}
+
+// Answers the next file dialog with this path (accepted), or cancels it when empty.
+void AnswerFileDialog(const QString& path);
+
+// The program with its settings in a temporary folder, its boxes answered by a recorder, and a
+// simulated instrument on a pseudo-terminal when a test connects one.
+class AppTest : public ::testing::Test {
+public:
+    // Fast replies: tests need the protocol, not the 2400-baud pace.
+    static sim::InstrumentOptions FastInstrument();
+
+protected:
+    ~AppTest() override;
+
+    // Starts the instrument and makes it COM1, the stored interface.
+    void ConnectInstrument(sim::InstrumentOptions options = FastInstrument());
+
+    void Set(const QString& section, const QString& key, const QVariant& value);
+    // Start-up as the program runs it; the window is shown.
+    bool Start(const StartupOptions& options = {});
+    // Start-up with a file named on the command line.
+    bool StartWith(const QString& file);
+    // Exit as the program runs it, then what the store holds afterwards.
+    QVariant StoredAfterExit(const QString& section, const QString& key);
+    // A fresh look at the store file.
+    QVariant Stored(const QString& section, const QString& key);
+
+    CQX1720_MainFrame& Frame() { return app->MainFrame(); }
+    CQX1720_Document& Doc() { return app->Document(); }
+    // Simulates an edit in a dialog: a parameter differs and the document is modified.
+    void EditParameter(double machineFactor = 5.0);
+    // A configuration file with these parameters.
+    QString WriteConfigFile(const QString& name, double machineFactor = 1.0);
+    int InstrumentRequests();
+
+    TempDir dir;
+    QString settingsPath = dir.Path(QStringLiteral("settings.ini"));
+    std::unique_ptr<AppSettings> settings = std::make_unique<AppSettings>(settingsPath);
+    MessageRecorder messages;
+    std::unique_ptr<sim::PtyInstrument> instrument;
+    std::unique_ptr<CQX1720App> app;
+};
+
+} // namespace q720::test

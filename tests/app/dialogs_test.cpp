@@ -1,0 +1,150 @@
+#include "app_fixture.h"
+
+#include "app/command_ids.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/display_interval_dialog.h"
+#include "dialogs/interface_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace q720;
+using namespace q720::test;
+
+TEST(AboutDialog, ShowsNameVersionAndOk) {
+    AboutDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), "About");
+    QStringList texts;
+    int pictures = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts << label->text();
+        pictures += !label->pixmap().isNull();
+    }
+    EXPECT_EQ(texts, (QStringList{"PC-Software for Tachometer Q720", "Communication Q720 <=> PC",
+                                  "Version 1.16 english"}));
+    EXPECT_EQ(pictures, 1);
+    const auto buttons = dialog.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "OK");
+}
+
+TEST(DisplayIntervalDialog, ListAndValuesMapBothWays) {
+    const std::pair<int, const char16_t*> items[] = {
+        {10000, u"10 seconds"}, {5000, u"5 seconds"},    {2500, u"2\u00BD seconds (standard)"},
+        {1000, u"1 second"},    {500, u"\u00BD second"}, {250, u"\u00BC second"},
+    };
+    DisplayIntervalDialog dialog(2500);
+    EXPECT_EQ(dialog.windowTitle(), "Setting  < Display Interval >");
+    ASSERT_EQ(dialog.List().count(), 6);
+    EXPECT_EQ(dialog.List().currentIndex(), 2);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(dialog.List().itemText(i), QString::fromUtf16(items[i].second));
+        dialog.List().setCurrentIndex(i);
+        EXPECT_EQ(dialog.Interval(), items[i].first);
+        EXPECT_EQ(DisplayIntervalDialog(items[i].first).List().currentIndex(), i);
+    }
+}
+
+TEST_F(AppTest, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero) {
+    Set("Settings", "DisplayInterval", 3000);
+    ASSERT_TRUE(Start());
+    int shownIndex = -2;
+    WhenModal<DisplayIntervalDialog>([&shownIndex](DisplayIntervalDialog& d) {
+        shownIndex = d.List().currentIndex();
+        d.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_DISPLAY_INTERVAL));
+    EXPECT_EQ(shownIndex, -1);
+    EXPECT_EQ(app->m_displayInterval, 0);
+}
+
+TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
+    ASSERT_TRUE(Start());
+    WhenModal<DisplayIntervalDialog>([](DisplayIntervalDialog& d) {
+        d.List().setCurrentIndex(4); // "½ second"
+        d.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_DISPLAY_INTERVAL));
+    EXPECT_EQ(app->m_displayInterval, 500);
+    EXPECT_EQ(StoredAfterExit("Settings", "DisplayInterval").toInt(), 500);
+}
+
+TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
+    ASSERT_TRUE(Start());
+    InterfaceDialog dialog(2, app->Port(), *settings, messages);
+    EXPECT_EQ(dialog.windowTitle(), "Setting  < Interface >");
+    ASSERT_EQ(dialog.PortList().count(), 10);
+    EXPECT_EQ(dialog.PortList().itemText(0), "No Interface");
+    EXPECT_EQ(dialog.PortList().itemText(9), "Serial Interface COM9");
+    EXPECT_EQ(dialog.PortList().currentIndex(), 2);
+    // The device behind the chosen number; the default until the user picks another.
+    ASSERT_NE(dialog.DeviceList(), nullptr);
+    EXPECT_EQ(dialog.DeviceList()->currentText(), "/dev/ttyS1");
+    settings->SetPortDevice(4, "/dev/ttyUSB0");
+    dialog.PortList().setCurrentIndex(4);
+    EXPECT_EQ(dialog.DeviceList()->currentText(), "/dev/ttyUSB0");
+    dialog.PortList().setCurrentIndex(0);
+    EXPECT_FALSE(dialog.DeviceList()->isEnabled());
+}
+
+TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
+    ConnectInstrument();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->IsPortOpen());
+    settings->SetPortDevice(3, dir.Path("no-such-device"));
+    InterfaceDialog dialog(1, app->Port(), *settings, messages);
+    dialog.PortList().setCurrentIndex(3);
+    messages.Expect(BoxAnswer::Ok);
+    dialog.accept();
+
+    EXPECT_EQ(messages.Lines(), std::vector<QString>{"Error Message  < Interface >: The serial "
+                                                     "Interface Com3 is not available !"});
+    EXPECT_EQ(messages.Beeps(), std::vector<BeepKind>{BeepKind::Error});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(app->IsPortOpen());
+}
+
+TEST_F(AppTest, InterfaceInUseIsNotReopened) {
+    ConnectInstrument();
+    ASSERT_TRUE(Start());
+    // Were the port reopened, it would now fail.
+    settings->SetPortDevice(1, dir.Path("no-such-device"));
+    WhenModal<InterfaceDialog>([](InterfaceDialog& d) { d.accept(); });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_TRUE(app->IsPortOpen());
+    EXPECT_EQ(app->m_commPort, 1);
+}
+
+TEST_F(AppTest, NoInterfaceClosesThePort) {
+    ConnectInstrument();
+    ASSERT_TRUE(Start());
+    WhenModal<InterfaceDialog>([](InterfaceDialog& d) {
+        d.PortList().setCurrentIndex(0);
+        d.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_FALSE(app->IsPortOpen());
+    EXPECT_EQ(app->m_commPort, 0);
+    Frame().UpdateCommandUI();
+    EXPECT_FALSE(Frame().Action(ID_READ_PARAMETERS)->isEnabled());
+}
+
+TEST_F(AppTest, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
+    ConnectInstrument();
+    Set("Settings", "CommPort", 0);
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(app->IsPortOpen());
+    const QString device = instrument->DevicePath();
+    WhenModal<InterfaceDialog>([device](InterfaceDialog& d) {
+        d.PortList().setCurrentIndex(2);
+        d.DeviceList()->setEditText(device); // typed or picked from the list
+        d.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_TRUE(app->IsPortOpen());
+    EXPECT_EQ(app->m_commPort, 2);
+    EXPECT_EQ(settings->PortDevice(2), device);
+}

@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+// The headless platform warns about every window it cannot size; that says nothing here.
+QtMessageHandler standardHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+        standardHandler(type, context, message);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // Real widgets, never on the developer's screen, never with the desktop's file dialogs,
+    // and never in the user's own settings.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    standardHandler = qInstallMessageHandler(QuietHandler);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

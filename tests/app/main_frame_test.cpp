@@ -1,0 +1,364 @@
+#include "app_fixture.h"
+
+#include "app/command_ids.h"
+#include "app/main_status_bar.h"
+#include "app/window_placement.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+
+using namespace q720;
+using namespace q720::test;
+
+namespace {
+
+// Visible entries of a menu, "|" for a separator.
+QStringList Entries(const QList<QAction*>& actions) {
+    QStringList out;
+    for (const QAction* a : actions)
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(AppTest, MenusInOrderWithoutServiceMenu) {
+    ASSERT_TRUE(Start());
+    QStringList titles;
+    std::vector<QStringList> menus;
+    for (QAction* a : Frame().menuBar()->actions()) {
+        titles << a->text();
+        menus.push_back(Entries(a->menu()->actions()));
+    }
+    EXPECT_EQ(titles,
+              (QStringList{"&File", "&Q720", "&Configuration", "&View", "S&ettings", "&?"}));
+    ASSERT_EQ(menus.size(), 6u);
+    EXPECT_EQ(menus[0],
+              (QStringList{"&New", "&Open...", "|", "&Save", "Save &As...", "|", "&Print...",
+                           "Print Pre&view", "Print S&etup...", "|", "Recent File", "|", "E&xit"}));
+    EXPECT_EQ(menus[1],
+              (QStringList{"&Start - Reading Measure Data", "St&op - Reading Measure Data", "|",
+                           "&Read Parameters...", "&Write Parameters...", "|", "&About Q720..."}));
+    EXPECT_EQ(menus[2], (QStringList{"&System...", "Se&nsor...", "&Analog Output...", "&Limits...",
+                                     "&Relay Control...", "&Parameter Protection...", "|",
+                                     "&Configuration Name..."}));
+    EXPECT_EQ(menus[3], (QStringList{"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(menus[4], (QStringList{"&Interface...", "&Display Interval..."}));
+    EXPECT_EQ(menus[5], (QStringList{"&About..."}));
+}
+
+TEST_F(AppTest, ToolbarButtonsInOrderWithIconsThatRender) {
+    ASSERT_TRUE(Start());
+    QList<int> ids;
+    for (QAction* a : Frame().ToolBar().actions()) {
+        ids << (a->isSeparator() ? 0 : a->data().toInt());
+        if (a->isSeparator())
+            continue;
+        SCOPED_TRACE(a->text().toStdString());
+        // Drawn at twice the size, as on a display scaled to 200 %: not blank.
+        const QImage image = a->icon().pixmap(48, 48).toImage();
+        ASSERT_FALSE(image.isNull());
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(painted, 48 * 48 / 10);
+        EXPECT_FALSE(a->toolTip().isEmpty());
+    }
+    EXPECT_EQ(ids, (QList<int>{ID_FILE_NEW,
+                               ID_FILE_OPEN,
+                               ID_FILE_SAVE,
+                               0,
+                               ID_FILE_PRINT,
+                               ID_FILE_PRINT_PREVIEW,
+                               0,
+                               ID_MEASURE_START,
+                               ID_MEASURE_STOP,
+                               0,
+                               ID_READ_PARAMETERS,
+                               ID_WRITE_PARAMETERS,
+                               0,
+                               ID_CONFIG_SYSTEM,
+                               ID_CONFIG_SENSOR,
+                               ID_CONFIG_ANALOG_OUTPUT,
+                               ID_CONFIG_LIMITS,
+                               ID_CONFIG_RELAY_CONTROL,
+                               ID_CONFIG_PROTECTION,
+                               0,
+                               ID_ABOUT_Q720,
+                               0,
+                               ID_APP_ABOUT}));
+}
+
+TEST_F(AppTest, EveryCommandPromptsInPaneZero) {
+    ASSERT_TRUE(Start());
+    const std::pair<int, const char*> prompts[] = {
+        {ID_MEASURE_START, "Start displaying actual measure data from the connected Q720."},
+        {ID_MEASURE_STOP, "Stop displaying actual measure data from the connected Q720."},
+        {ID_READ_PARAMETERS, "Read the parameters from the connected Q720."},
+        {ID_WRITE_PARAMETERS, "Write the parameters into the connected Q720."},
+        {ID_ABOUT_Q720, "Display informations about the connected Q720."},
+        {ID_CONFIG_SYSTEM,
+         "Configuration of Machine Factor, Fix Time, Display and Alarm Definition ..."},
+        {ID_CONFIG_SENSOR, "Configuration of Sensor Supply, Trigger Level and Sensor Current ..."},
+        {ID_CONFIG_ANALOG_OUTPUT,
+         "Configuration of Measuring Range (Zero and Full Values) and Output Range ..."},
+        {ID_CONFIG_RELAY_CONTROL, "Configuration of Relay Control..."},
+        {ID_CONFIG_LIMITS, "Configuration of Limits (Limit 1...2) ..."},
+        {ID_CONFIG_PROTECTION, "Configuration of Parameter Protection und Pass Number ..."},
+        {ID_CONFIG_NAME, "Configuration of Configuration Name ..."},
+        {ID_SETTINGS_INTERFACE, "PC-Configuration of the serial interface and communication."},
+        {ID_SETTINGS_DISPLAY_INTERVAL,
+         "PC-Configuration of the display interval of Q720 measure data."},
+        {ID_SERVICE_SERIAL_NUMBER, "Change serial number of the connected Q720."},
+        {ID_SERVICE_CALIBRATION,
+         "Display calibration values and make possible a new calibration of the Q720."},
+        {ID_FILE_NEW, "Create a new configuration file with standard parameters."},
+        {ID_FILE_OPEN, "Open an existing configuration file."},
+        {ID_FILE_SAVE, "Save the configuration file."},
+        {ID_FILE_SAVE_AS, "Save the configuration file with a new name."},
+        {ID_FILE_PRINT, "Print the configuration file."},
+        {ID_FILE_PRINT_PREVIEW, "Display the configuration file as printed"},
+        {ID_FILE_PRINT_SETUP, "Change the printer and printing options."},
+        {ID_FILE_MRU_FILE1, "Open this configuration file."},
+        {ID_FILE_MRU_FILE4, "Open this configuration file."},
+        {ID_APP_EXIT, "Quit the application; prompts to save configuration file."},
+        {ID_VIEW_TOOLBAR, "Show or hide the toolbar."},
+        {ID_VIEW_STATUS_BAR, "Show or hide the status bar."},
+    };
+    CMainStatusBar& bar = Frame().StatusBar();
+    EXPECT_EQ(bar.PaneText(0), "Ready.");
+    for (const auto& [id, prompt] : prompts) {
+        SCOPED_TRACE(id);
+        QAction* action = Frame().Action(id);
+        ASSERT_NE(action, nullptr);
+        // What a menu or toolbar button sends when the pointer rests on the command.
+        QStatusTipEvent tip(action->statusTip());
+        QApplication::sendEvent(&Frame(), &tip);
+        EXPECT_EQ(bar.PaneText(0), prompt);
+    }
+    QStatusTipEvent nothing{QString()};
+    QApplication::sendEvent(&Frame(), &nothing);
+    EXPECT_EQ(bar.PaneText(0), "Ready.");
+}
+
+TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
+    ASSERT_TRUE(Start());
+    CMainStatusBar& bar = Frame().StatusBar();
+    ASSERT_EQ(bar.findChildren<QLabel*>().size(), 6);
+    EXPECT_EQ(bar.PaneText(1), "");
+    EXPECT_EQ(bar.PaneText(2), "");
+
+    struct Step {
+        uintptr_t wParam;
+        intptr_t lParam;
+        const char* pane0;
+        const char* txd;
+        const char* rxd;
+    };
+    const Step steps[] = {
+        {1, 1, "Ready.", "TXD", ""},
+        {1, 0, "Ready.", "", ""},
+        {2, 1, "Ready.", "", "RXD"},
+        {7, 1, "Ready.", "", "RXD"}, // unknown: no pane changes
+        {2, 0, "Ready.", "", ""},
+        {0, 5162, "Reading configuration parameters from Q720.", "", ""},
+        {0, 0, "", "", ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.wParam << "," << s.lParam);
+        EXPECT_EQ(Frame().SendMessage(WM_COMM_ACTIVITY, s.wParam, s.lParam), 0);
+        EXPECT_EQ(bar.PaneText(0), s.pane0);
+        EXPECT_EQ(bar.PaneText(1), s.txd);
+        EXPECT_EQ(bar.PaneText(2), s.rxd);
+    }
+}
+
+namespace {
+
+struct EnablingCase {
+    const char* name;
+    bool polling;
+    bool port;
+    bool serialCode;
+    bool calibrationCode;
+    // About Q720, Read, Write, Start, Stop, Interface, Serial Number, Calibration
+    std::array<bool, 8> enabled;
+};
+
+const EnablingCase kEnablingCases[] = {
+    {"IdleNoPort", false, false, true, true, {0, 0, 0, 0, 0, 1, 0, 0}},
+    {"IdleWithPort", false, true, false, false, {1, 1, 1, 1, 0, 1, 0, 0}},
+    {"IdleWithPortAndCodes", false, true, true, true, {1, 1, 1, 1, 0, 1, 1, 1}},
+    {"IdleWithPortSerialCodeOnly", false, true, true, false, {1, 1, 1, 1, 0, 1, 1, 0}},
+    {"IdleWithPortCalibrationCodeOnly", false, true, false, true, {1, 1, 1, 1, 0, 1, 0, 1}},
+    {"PollingWithPortAndCodes", true, true, true, true, {1, 0, 0, 0, 1, 0, 0, 0}},
+};
+
+class CommandEnabling : public AppTest, public ::testing::WithParamInterface<EnablingCase> {};
+
+} // namespace
+
+TEST_P(CommandEnabling, FollowsPollingPortAndServiceCodes) {
+    const EnablingCase& c = GetParam();
+    if (c.port)
+        ConnectInstrument();
+    if (c.serialCode)
+        Set("Service", "PW-SerialNumber", "5550193827004");
+    if (c.calibrationCode)
+        Set("Service", "PW-Calibration", "5550284716004");
+    ASSERT_TRUE(Start());
+    Frame().SetPolling(c.polling);
+    Frame().UpdateCommandUI();
+
+    const int ids[] = {
+        ID_ABOUT_Q720,   ID_READ_PARAMETERS,    ID_WRITE_PARAMETERS,      ID_MEASURE_START,
+        ID_MEASURE_STOP, ID_SETTINGS_INTERFACE, ID_SERVICE_SERIAL_NUMBER, ID_SERVICE_CALIBRATION};
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(Frame().CommandAllowed(ids[i]), c.enabled[i]);
+    }
+    // Commands that have their handler show the rule on their menu entry and button.
+    for (int id : {ID_READ_PARAMETERS, ID_WRITE_PARAMETERS, ID_SETTINGS_INTERFACE})
+        EXPECT_EQ(Frame().Action(id)->isEnabled(), Frame().CommandAllowed(id)) << id;
+    EXPECT_TRUE(Frame().Action(ID_SETTINGS_DISPLAY_INTERVAL)->isEnabled());
+    EXPECT_FALSE(Frame().CommandAllowed(ID_CONFIG_PROTECTION));
+}
+
+INSTANTIATE_TEST_SUITE_P(, CommandEnabling, ::testing::ValuesIn(kEnablingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, CommandWithoutHandlerIsDisabled) {
+    ASSERT_TRUE(Start());
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Frame().CommandAllowed(ID_CONFIG_SYSTEM));
+    EXPECT_FALSE(Frame().Action(ID_CONFIG_SYSTEM)->isEnabled());
+    int runs = 0;
+    Frame().SetCommandHandler(ID_CONFIG_SYSTEM, [&runs] { ++runs; });
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Frame().Action(ID_CONFIG_SYSTEM)->isEnabled());
+    Frame().Action(ID_CONFIG_SYSTEM)->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+namespace {
+class ServiceKeys : public AppTest, public ::testing::WithParamInterface<bool> {};
+} // namespace
+
+TEST_P(ServiceKeys, WorkOnlyWithTheMatchingCode) {
+    const bool codePresent = GetParam();
+    ConnectInstrument();
+    Set("Service", "PW-SerialNumber", codePresent ? "5550193827004" : "");
+    Set("Service", "PW-Calibration", codePresent ? "5550284716004" : "5550284716004x");
+    ASSERT_TRUE(Start());
+    int serialNumber = 0, calibration = 0;
+    Frame().SetCommandHandler(ID_SERVICE_SERIAL_NUMBER, [&] { ++serialNumber; });
+    Frame().SetCommandHandler(ID_SERVICE_CALIBRATION, [&] { ++calibration; });
+    Frame().UpdateCommandUI();
+    QApplication::setActiveWindow(&Frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+
+    QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&Frame(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(serialNumber, codePresent ? 1 : 0);
+    EXPECT_EQ(calibration, codePresent ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServiceKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "CodePresent" : "NoCode"; });
+
+TEST(WindowPlacement, ClampKeepsAnIconOfTheWindowOnTheScreen) {
+    struct Case {
+        int left, top, right, bottom;
+        int wantLeft, wantTop, wantRight, wantBottom;
+    };
+    const Case cases[] = {
+        {5000, 10, 5600, 410, 992, 10, 1592, 410},
+        {10, 3000, 610, 3400, 10, 736, 610, 1136},
+        {992, 736, 1400, 1000, 992, 736, 1400, 1000}, // exactly at the limit
+        {-200, -50, 400, 350, -200, -50, 400, 350},   // no lower limit
+    };
+    for (const Case& c : cases) {
+        WindowPlacement p;
+        p.left = c.left;
+        p.top = c.top;
+        p.right = c.right;
+        p.bottom = c.bottom;
+        const WindowPlacement q = ClampPlacement(p, QRect(0, 0, 1024, 768), QSize(32, 32));
+        EXPECT_EQ((std::array{q.left, q.top, q.right, q.bottom}),
+                  (std::array{c.wantLeft, c.wantTop, c.wantRight, c.wantBottom}))
+            << c.left << "," << c.top;
+    }
+}
+
+namespace {
+void StorePlacement(AppSettings& s, int left, int top, int right, int bottom, int showCmd = 1) {
+    const std::pair<const char*, int> keys[] = {{"wp.flags", 0},     {"wp.showCmd", showCmd},
+                                                {"wp.left", left},   {"wp.top", top},
+                                                {"wp.right", right}, {"wp.bottom", bottom}};
+    for (const auto& [key, value] : keys)
+        s.SetValue("Main Window Placement", key, value);
+}
+} // namespace
+
+TEST_F(AppTest, StoredPlacementIsRestoredAtFirstShowing) {
+    StorePlacement(*settings, 120, 60, 820, 560);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().geometry(), QRect(120, 60, 700, 500));
+    EXPECT_FALSE(Frame().isMaximized());
+}
+
+TEST_F(AppTest, StoredPositionBeyondTheScreenIsPulledBack) {
+    StorePlacement(*settings, 5000, 5000, 5400, 5300);
+    ASSERT_TRUE(Start());
+    const QRect screen = Frame().PlacementScreen();
+    const QSize icon = Frame().PlacementIconSize();
+    EXPECT_EQ(Frame().geometry().topLeft(),
+              QPoint(screen.right() + 1 - icon.width(), screen.bottom() + 1 - icon.height()));
+    EXPECT_EQ(Frame().geometry().size(), QSize(400, 300));
+}
+
+TEST_F(AppTest, StoredMaximizedWindowOpensMaximized) {
+    StorePlacement(*settings, 100, 100, 500, 400, WindowPlacement::ShowMaximized);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame().isMaximized());
+    EXPECT_EQ(Frame().normalGeometry(), QRect(100, 100, 400, 300));
+}
+
+TEST_F(AppTest, IncompletePlacementIsIgnored) {
+    StorePlacement(*settings, 120, 60, 820, 560);
+    settings->Remove("Main Window Placement", "wp.bottom");
+    ASSERT_TRUE(Start());
+    EXPECT_NE(Frame().geometry(), QRect(120, 60, 700, 500));
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_F(AppTest, PlacementIsSavedOnEveryCloseRequestAndReadBack) {
+    ASSERT_TRUE(Start());
+    Frame().setGeometry(200, 150, 640, 400);
+    EditParameter();
+    messages.Expect(BoxAnswer::Cancel); // "Save changes to NoName?"
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+
+    const std::pair<const char*, int> expected[] = {{"wp.flags", 0},
+                                                    {"wp.showCmd", 1},
+                                                    {"wp.left", 200},
+                                                    {"wp.top", 150},
+                                                    {"wp.right", 840},
+                                                    {"wp.bottom", 550},
+                                                    {"wp.ptMinPosition.x", -1},
+                                                    {"wp.ptMinPosition.y", -1},
+                                                    {"wp.ptMaxPosition.x", -1},
+                                                    {"wp.ptMaxPosition.y", -1}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(Stored("Main Window Placement", key).toInt(), value) << key;
+    const std::optional<WindowPlacement> back = ReadPlacement(*settings);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->left, 200);
+    EXPECT_EQ(back->bottom, 550);
+}
