@@ -96,10 +96,8 @@ InterfaceDialog::InterfaceDialog(int commPort, CSerialPort& port, AppSettings& s
             RememberDevice();
             ShowDeviceOf(index);
         });
-        connect(deviceList_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-            const int i = deviceList_->findText(text);
-            deviceInfo_->setText(i >= 0 ? deviceList_->itemData(i).toString() : QString());
-        });
+        connect(deviceList_, &QComboBox::currentTextChanged, this,
+                &InterfaceDialog::DescribeDevice);
         ShowDeviceOf(portList_->currentIndex());
     }
 
@@ -160,8 +158,17 @@ void InterfaceDialog::ShowDeviceOf(int portNumber) {
     deviceList_->setEnabled(hasDevice);
     rescan_->setEnabled(hasDevice);
     deviceList_->setEditText(hasDevice ? DeviceFor(portNumber) : QString());
-    const int i = deviceList_->findText(deviceList_->currentText());
-    deviceInfo_->setText(i >= 0 ? deviceList_->itemData(i).toString() : QString());
+    DescribeDevice(deviceList_->currentText());
+}
+
+void InterfaceDialog::DescribeDevice(const QString& device) {
+    const int i = deviceList_->findText(device.trimmed());
+    if (i >= 0)
+        deviceInfo_->setText(deviceList_->itemData(i).toString());
+    else if (device.trimmed().isEmpty() || shownPort_ <= 0)
+        deviceInfo_->clear();
+    else
+        deviceInfo_->setText(QStringLiteral("Not among the serial ports found on this computer."));
 }
 
 void InterfaceDialog::accept() {

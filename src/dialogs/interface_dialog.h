@@ -38,6 +38,7 @@ public:
 
 private:
     void ShowDeviceOf(int portNumber);
+    void DescribeDevice(const QString& device);
     void RememberDevice();
     void FillDeviceList();
     QString DeviceFor(int portNumber) const;

@@ -362,3 +362,22 @@ TEST_F(AppTest, PlacementIsSavedOnEveryCloseRequestAndReadBack) {
     EXPECT_EQ(back->left, 200);
     EXPECT_EQ(back->bottom, 550);
 }
+
+TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
+    ASSERT_TRUE(Start());
+    std::vector<int> hints;
+    int cycles = 0;
+    Frame().updateViews = [&hints](int hint) { hints.push_back(hint); };
+    Frame().runMeasureCycle = [&cycles] { ++cycles; };
+    app->m_displayInterval = 5;
+    Frame().SetPolling(true);
+
+    EXPECT_EQ(Frame().SendMessage(WM_MEASURE_DONE, 0, 0), 0);
+    QTest::qWait(60);
+    EXPECT_EQ(cycles, 1); // one tick, then the timer is dead until the next cycle ends
+    EXPECT_EQ(hints, std::vector<int>{1});
+
+    EXPECT_EQ(Frame().SendMessage(WM_MEASURE_FAILED, 0, 0), 0);
+    EXPECT_FALSE(Frame().IsPolling());
+    EXPECT_EQ(hints, (std::vector<int>{1, 2}));
+}
