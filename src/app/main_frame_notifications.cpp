@@ -12,6 +12,8 @@
 #include "model/document.h"
 #include "model/string_table.h"
 
+#include <algorithm>
+
 namespace q720 {
 
 namespace {
@@ -29,6 +31,8 @@ enum Text : int {
     kComparisonCaption = 5186,
     kIdentical = 5187,
 };
+
+constexpr int32_t kShortestInterval = 10;
 
 constexpr uint16_t ModuleBit(uint8_t module) {
     return static_cast<uint16_t>(1u << module);
@@ -72,7 +76,8 @@ intptr_t CQX1720_MainFrame::SendMessage(uint32_t message, uintptr_t wParam, intp
     case WM_MEASURE_DONE:
         if (updateViews)
             updateViews(1);
-        measureTimer_.start(app_.m_displayInterval, this);
+        // As short as the platform's timers go; a stored 0 must not spin.
+        measureTimer_.start(std::max(app_.m_displayInterval, kShortestInterval), this);
         return 0;
     case WM_MEASURE_FAILED:
         polling_ = false;

@@ -14,6 +14,9 @@
 #include "model/string_table.h"
 #include "sim/pty_instrument.h"
 
+#include <QPageSetupDialog>
+#include <QPrinter>
+
 namespace q720 {
 
 namespace {
@@ -122,6 +125,7 @@ void CQX1720App::RegisterCommands() {
     for (int i = 0; i < RecentFileList::kSize; ++i)
         f.SetCommandHandler(ID_FILE_MRU_FILE1 + i, [&d, i] { d.OpenRecentFile(i); });
     f.SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    f.SetCommandHandler(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     f.SetCommandHandler(ID_SETTINGS_INTERFACE, [this] { OnSettingsInterface(); });
     f.SetCommandHandler(ID_SETTINGS_DISPLAY_INTERVAL, [this] { OnSettingsDisplayInterval(); });
     f.SetCommandHandler(ID_READ_PARAMETERS, [&f] { f.OnReadParameters(); });
@@ -148,6 +152,17 @@ void CQX1720App::OnSettingsInterface() {
         dialog.SetSimulatedDevice(simulation_->DevicePath());
     if (dialog.exec() == QDialog::Accepted)
         m_commPort = dialog.SelectedPort();
+}
+
+QPrinter& CQX1720App::Printer() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void CQX1720App::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&Printer(), frame_.get());
+    dialog.exec();
 }
 
 void CQX1720App::OnSettingsDisplayInterval() {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+class QPrinter;
+
 namespace q720 {
 
 class AppSettings;
@@ -68,6 +70,10 @@ public:
     void OnAppAbout();
     void OnSettingsInterface();
     void OnSettingsDisplayInterval();
+    void OnFilePrintSetup();
+
+    // The printer that Print Setup chooses and printing uses, made when first needed.
+    QPrinter& Printer();
 
 private:
     void ReadSettings();
@@ -81,6 +87,7 @@ private:
     CSerialPort port_;
     SteadyClock clock_;
     std::unique_ptr<sim::PtyInstrument> simulation_;
+    std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CQX1720_Document> document_;
     std::unique_ptr<SingleDocument> documents_;
     std::unique_ptr<CQX1720_MainFrame> frame_;
