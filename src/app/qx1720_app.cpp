@@ -14,6 +14,8 @@
 #include "model/string_table.h"
 #include "sim/pty_instrument.h"
 
+#include <QCoreApplication>
+#include <QFileOpenEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -22,6 +24,29 @@ namespace q720 {
 namespace {
 enum Text : int {
     kInterfaceCaption = 5147,
+};
+
+// The desktop shell's requests to open a file (a double-click on a .qxc where the shell hands
+// the file to the running program).
+class FileOpenRequests : public QObject {
+public:
+    FileOpenRequests(SingleDocument& documents, QObject* parent)
+        : QObject(parent), documents_(documents) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FileOpen) {
+            const QString path = static_cast<QFileOpenEvent*>(event)->file();
+            if (!path.isEmpty()) {
+                documents_.OpenDocumentFile(path);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SingleDocument& documents_;
 };
 } // namespace
 
@@ -105,6 +130,8 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     frame_->queryClose = [this] { return documents_->SaveModified(); };
     frame_->openDroppedFile = [this](const QString& path) { documents_->OpenDocumentFile(path); };
     RegisterCommands();
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        qapp->installEventFilter(new FileOpenRequests(*documents_, frame_.get()));
 
     if (!options.file.isEmpty() && !documents_->OpenDocumentFile(options.file))
         return false;

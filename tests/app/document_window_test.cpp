@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileOpenEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -212,4 +213,12 @@ TEST_F(AppTest, DroppedFileIsOpened) {
     QApplication::sendEvent(&Frame(), &drop);
     EXPECT_EQ(Doc().Config().machineFactor, 9.0);
     EXPECT_EQ(Frame().windowTitle(), "dropped.qxc - Tachometer Q720");
+}
+
+TEST_F(AppTest, DesktopShellOpenRequestOpensTheFile) {
+    const QString path = WriteConfigFile("shell.qxc", 11.0);
+    ASSERT_TRUE(Start());
+    QFileOpenEvent request(path);
+    QApplication::sendEvent(qApp, &request);
+    EXPECT_EQ(Doc().Config().machineFactor, 11.0);
 }

@@ -381,3 +381,17 @@ TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
     EXPECT_FALSE(Frame().IsPolling());
     EXPECT_EQ(hints, (std::vector<int>{1, 2}));
 }
+
+TEST_F(AppTest, ViewCommandsShowAndHideTheBars) {
+    ASSERT_TRUE(Start());
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());
+    ASSERT_TRUE(Frame().RunCommand(ID_VIEW_TOOLBAR));
+    EXPECT_FALSE(Frame().ToolBar().isVisible());
+    EXPECT_FALSE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());
+    ASSERT_TRUE(Frame().RunCommand(ID_VIEW_STATUS_BAR));
+    EXPECT_FALSE(Frame().StatusBar().isVisible());
+    EXPECT_FALSE(Frame().Action(ID_VIEW_STATUS_BAR)->isChecked());
+    ASSERT_TRUE(Frame().RunCommand(ID_VIEW_TOOLBAR));
+    EXPECT_TRUE(Frame().ToolBar().isVisible());
+}
