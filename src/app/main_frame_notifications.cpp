@@ -57,9 +57,7 @@ intptr_t CQX1720_MainFrame::SendMessage(uint32_t message, uintptr_t wParam, intp
             statusBar_->SetTransmit(lParam != 0);
         else if (wParam == 2)
             statusBar_->SetReceive(lParam != 0);
-        // The transaction blocks the event loop: paint now, or the indicators never show.
-        if (isVisible())
-            repaint();
+        // The panes repaint themselves at once: the transaction blocks the event loop.
         return 0;
     case WM_READ_DONE:
         OnReadDone();

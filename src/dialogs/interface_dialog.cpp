@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace q720 {
 
@@ -123,7 +124,8 @@ void InterfaceDialog::SetSimulatedDevice(const QString& device) {
 }
 
 int InterfaceDialog::SelectedPort() const {
-    return portList_->currentIndex();
+    // An interface number beyond the list opens the dialog without a selection: none.
+    return std::max(portList_->currentIndex(), 0);
 }
 
 void InterfaceDialog::FillDeviceList() {

@@ -24,6 +24,17 @@ QStringList Entries(const QList<QAction*>& actions) {
     return out;
 }
 
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST_F(AppTest, MenusInOrderWithoutServiceMenu) {
@@ -169,12 +180,20 @@ TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
         {0, 5162, "Reading configuration parameters from Q720.", "", ""},
         {0, 0, "", "", ""},
     };
+    // The transaction blocks the event loop, so a pane must be painted before SendMessage
+    // returns.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    PaintCounter paints;
+    for (QLabel* pane : bar.findChildren<QLabel*>())
+        pane->installEventFilter(&paints);
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.wParam << "," << s.lParam);
+        paints.count = 0;
         EXPECT_EQ(Frame().SendMessage(WM_COMM_ACTIVITY, s.wParam, s.lParam), 0);
         EXPECT_EQ(bar.PaneText(0), s.pane0);
         EXPECT_EQ(bar.PaneText(1), s.txd);
         EXPECT_EQ(bar.PaneText(2), s.rxd);
+        EXPECT_EQ(paints.count > 0, s.wParam <= 2) << "painted " << paints.count;
     }
 }
 
