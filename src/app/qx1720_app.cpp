@@ -115,8 +115,10 @@ bool CQX1720App::StartSimulation(const QString& text) {
 bool CQX1720App::InitInstance(const StartupOptions& options) {
     ReadSettings();
     // A simulated instrument serves this run only: the stored interface is neither opened nor
-    // changed.
-    if (!options.simulate || !StartSimulation(options.simulateOptions))
+    // changed, even when the simulation could not start.
+    if (options.simulate)
+        StartSimulation(options.simulateOptions);
+    else
         OpenCommPort();
 
     document_ = std::make_unique<CQX1720_Document>(messages_);

@@ -161,7 +161,9 @@ TEST_F(AppTest, SimulatedInstrumentServesTheRunWithoutTouchingTheStoredInterface
     EXPECT_EQ(Stored("Ports", "COM4").toString(), dir.Path("no-such-device"));
 }
 
-TEST_F(AppTest, BadSimulationOptionsAreReported) {
+TEST_F(AppTest, BadSimulationOptionsAreReportedAndTheStoredInterfaceIsLeftAlone) {
+    Set("Settings", "CommPort", 4);
+    settings->SetPortDevice(4, dir.Path("no-such-device"));
     StartupOptions options;
     options.simulate = true;
     options.simulateOptions = "model=";
@@ -171,6 +173,7 @@ TEST_F(AppTest, BadSimulationOptionsAreReported) {
     EXPECT_TRUE(messages.Boxes()[0].text.startsWith("The simulated instrument could not be "
                                                     "started:\nmodel: "));
     EXPECT_FALSE(app->IsPortOpen());
+    EXPECT_EQ(StoredAfterExit("Settings", "CommPort").toInt(), 4);
 }
 
 TEST(CommandLine, Arguments) {
