@@ -2,6 +2,7 @@
 
 #include "comm/notifications.h"
 #include "comm/parameter_procedures.h"
+#include "comm/transfer_notices.h"
 #include "model/user_messages.h"
 
 #include <QBasicTimer>
@@ -95,20 +96,15 @@ private:
     void RebuildRecentFileMenu();
     QAction* NewAction(int id, const QString& text, const char* icon = nullptr);
 
-    void OnReadDone();
-    void OnReadFailed(uintptr_t reason);
-    void OnWriteDone(intptr_t outcome);
-    void OnWriteFailed(uintptr_t reason);
-    QString DeviceType() const;
     BoxAnswer Ask(const QString& text, const QString& caption, BoxButtons buttons);
     ParameterJob Job();
-    void ShowBox(BeepKind beep, BoxIcon icon, const QString& text, int captionId);
 
     CQX1720App& app_;
     CQX1720_Document& document_;
     IUserMessages& messages_;
     AppSettings& settings_;
     CMainStatusBar* statusBar_ = nullptr;
+    TransferNotices notices_;
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;
