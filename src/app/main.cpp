@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     options.simulate = commandLine.simulate;
     options.simulateOptions = commandLine.simulateOptions;
     const bool started = app.InitInstance(options);
+    // For the start-up benchmark: end as soon as the shown window has nothing left to do.
+    if (started && qEnvironmentVariableIsSet("Q720_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &qapp, &QApplication::quit);
     const int status = started ? qapp.exec() : 1;
     app.ExitInstance();
     return status;

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Start-up of q720 against a minimal Qt main window, measured in the same run.
+
+Each program is started ROUNDS times, alternating, with empty settings in a temporary home; it
+ends by itself once its window is shown and idle. Reported: the median wall time from process
+start to exit and the peak resident memory, each with its ratio to the minimal window.
+Usage: startup_bench.py BIN_DIR [ROUNDS]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(argv, env):
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        sys.exit(f"{argv[0]} ended with status {status}")
+    return elapsed * 1000, usage.ru_maxrss / 1024  # ms, MiB
+
+
+def main():
+    bin_dir = sys.argv[1]
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    home = tempfile.mkdtemp(prefix="q720-bench-")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               Q720_QUIT_WHEN_IDLE="1")
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    programs = {"minimal Qt window": [os.path.join(bin_dir, "q720_minimal_window")],
+                "q720": [os.path.join(bin_dir, "q720")]}
+    results = {name: [] for name in programs}
+    for name, argv in programs.items():  # one warm-up each, so the file cache is alike
+        run(argv, env)
+    for _ in range(rounds):
+        for name, argv in programs.items():
+            results[name].append(run(argv, env))
+    floor_ms = statistics.median(r[0] for r in results["minimal Qt window"])
+    floor_mb = max(r[1] for r in results["minimal Qt window"])
+    ok = True
+    print(f"Start-up until shown and idle, platform {env['QT_QPA_PLATFORM']}, {rounds} rounds")
+    for name in programs:
+        ms = statistics.median(r[0] for r in results[name])
+        mb = max(r[1] for r in results[name])
+        print(f"  {name:18} {ms:7.1f} ms (x{ms / floor_ms:.2f})   peak {mb:6.1f} MiB "
+              f"(x{mb / floor_mb:.2f})")
+        ok = ok and ms <= 1.5 * floor_ms and mb <= 1.5 * floor_mb
+    print("within the goal (1.5 x the floor)" if ok else "OVER the goal (1.5 x the floor)")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
