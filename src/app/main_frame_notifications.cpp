@@ -20,7 +20,10 @@ intptr_t CQX1720_MainFrame::SendMessage(uint32_t message, uintptr_t wParam, intp
             statusBar_->SetTransmit(lParam != 0);
         else if (wParam == 2)
             statusBar_->SetReceive(lParam != 0);
-        // The panes repaint themselves at once: the transaction blocks the event loop.
+        // The transaction blocks the event loop: paint the whole window now, so the indicators
+        // show and no remains of the confirmation box stay on it.
+        if (isVisible())
+            repaint();
         return 0;
     case WM_READ_DONE:
     case WM_READ_FAILED:

@@ -180,8 +180,8 @@ TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
         {0, 5162, "Reading configuration parameters from Q720.", "", ""},
         {0, 0, "", "", ""},
     };
-    // The transaction blocks the event loop, so a pane must be painted before SendMessage
-    // returns.
+    // The transaction blocks the event loop, so the window must be painted before SendMessage
+    // returns, whatever the message said.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     PaintCounter paints;
     for (QLabel* pane : bar.findChildren<QLabel*>())
@@ -193,7 +193,7 @@ TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
         EXPECT_EQ(bar.PaneText(0), s.pane0);
         EXPECT_EQ(bar.PaneText(1), s.txd);
         EXPECT_EQ(bar.PaneText(2), s.rxd);
-        EXPECT_EQ(paints.count > 0, s.wParam <= 2) << "painted " << paints.count;
+        EXPECT_GT(paints.count, 0);
     }
 }
 
