@@ -20,6 +20,9 @@ inline const Setting<int> kDisplayInterval{"Settings", "DisplayInterval", 2500};
 inline const Setting<QString> kServiceSerialNumber{"Service", "PW-SerialNumber", QString()};
 inline const Setting<QString> kServiceCalibration{"Service", "PW-Calibration", QString()};
 inline const Setting<QString> kServiceModuleAddress{"Service", "PW-ModuleAdress", QString()};
+// A folder for the communication trace of a service case; empty (the default) writes no trace.
+// Read at start, never written by the program.
+inline const Setting<QString> kTraceDirectory{"Settings", "TraceDirectory", QString()};
 inline constexpr char kRecentFileSection[] = "Recent File List";
 inline constexpr char kPlacementSection[] = "Main Window Placement";
 inline constexpr char kPortsSection[] = "Ports";

@@ -1,5 +1,7 @@
 #include "app/qx1720_app.h"
 
+#include "comm/comm_log.h"
+
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -81,6 +83,7 @@ void CQX1720App::ReadSettings() {
         MatchesServiceCode(settings_.Get(settings::kServiceModuleAddress), kModuleAddressCode);
     m_displayInterval = settings_.Get(settings::kDisplayInterval);
     m_commPort = settings_.Get(settings::kCommPort);
+    SetTraceDirectory(settings_.Get(settings::kTraceDirectory));
 }
 
 void CQX1720App::OpenCommPort() {
