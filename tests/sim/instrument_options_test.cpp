@@ -29,7 +29,7 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
     EXPECT_EQ(defaults.device.modelCode, "720I");
 }
 
-TEST(InstrumentOptionsTest, FaultSpecifications) {
+TEST(InstrumentOptionsTest, FaultDescriptions) {
     struct Case {
         const char* text;
         FaultKind kind;
