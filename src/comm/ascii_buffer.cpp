@@ -121,8 +121,9 @@ double CAsciiBuffer::PopReal() {
 }
 
 double CAsciiBuffer::PopScaled(int divisor) {
-    // Dividing keeps 43 / 10 at exactly 4.3, which multiplying by 0.1 would miss by one bit.
-    return TextToReal(Pop(4)) / divisor;
+    // Times 0.1 or 0.01, as the instrument's values have always been read: 0043 gives
+    // 4.3000000000000007, which every display format shows as 4.3.
+    return TextToReal(Pop(4)) * (divisor == 100 ? 0.01 : 0.1);
 }
 
 int32_t CAsciiBuffer::PopInteger(int width) {

@@ -67,7 +67,10 @@ QByteArray CCommLog::Format(const uint8_t* data, uint32_t length, bool response)
         for (uint32_t k = 0; k < 16; ++k)
             text += k < count ? FormatHexByte(data[offset + k]) + ' ' : QByteArray("   ");
         text += ' ';
+        // The line is taken as 16 bytes, the missing ones as blanks: they show in the character
+        // column, not in the hex columns.
         text.append(reinterpret_cast<const char*>(data + offset), count);
+        text.append(16 - count, ' ');
         text += "\r\n";
     }
     if (response)

@@ -4,6 +4,7 @@
 #include "entry/formats.h"
 
 #include <cmath>
+#include <limits>
 
 namespace q720 {
 
@@ -11,11 +12,12 @@ namespace {
 
 constexpr int kReal = 10;
 
-// Whole tenths toward zero; anything beyond the integer field becomes a value it refuses.
+// Whole tenths toward zero. Anything that is no number or far beyond the field becomes the
+// largest integer, which the four-digit field refuses: it must never pass as a small value.
 int64_t TruncatedTenths(double seconds) {
     const double tenths = std::trunc(seconds * 10.0);
     if (!std::isfinite(tenths) || std::fabs(tenths) > 1e12)
-        return -1;
+        return std::numeric_limits<int64_t>::max();
     return static_cast<int64_t>(tenths);
 }
 

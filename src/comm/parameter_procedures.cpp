@@ -77,19 +77,20 @@ bool WriteParameters(const CommSeams& seams, const ParameterJob& job) {
     }
     const uint8_t m = job.module;
     CConfig& c = job.config;
-    // The output gate comes before the first write, so a refused set leaves the instrument's
-    // parameters as they were instead of half written.
-    if (const int refusal = OutputGate(c.outputRange, job.device.model))
-        return Fail(job, WM_WRITE_FAILED, static_cast<uintptr_t>(refusal));
     const double version = device.FirmwareVersion();
     if (!device.WriteSystem(m, c))
         return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
     if (IsOldFirmware(version))
         c.SetIfChanged(c.sensorInput, uint8_t{0});
-    if (!device.WriteSensor(m, c) || !device.WriteAnalogOutput(m, c) ||
-        !device.WriteLimit(m, 1, c) || !device.WriteLimit(m, 2, c) ||
-        !device.WriteRelayControl(m, c) || !device.WriteConfigurationName(m, c) ||
-        !device.SaveToEeprom(m))
+    if (!device.WriteSensor(m, c))
+        return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
+    // The output gate stands before the analog output: a refusal leaves System and Sensor sent
+    // but not stored in the EEPROM, and the user is told the write is incomplete.
+    if (const int refusal = OutputGate(c.outputRange, job.device.model))
+        return Fail(job, WM_WRITE_FAILED, static_cast<uintptr_t>(refusal));
+    if (!device.WriteAnalogOutput(m, c) || !device.WriteLimit(m, 1, c) ||
+        !device.WriteLimit(m, 2, c) || !device.WriteRelayControl(m, c) ||
+        !device.WriteConfigurationName(m, c) || !device.SaveToEeprom(m))
         return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
     job.device.minDisplayedValue = c.minDisplayedActual;
     WriteOutcome outcome{IsOldFirmware(version) ? 1U : 0U, version};

@@ -61,7 +61,8 @@ const NumberCase kNumbers[] = {
     {"current x10 to the nearest", Field::Scaled, 10, 4.26, "0043", 4.3},
     {"time constant x10", Field::Scaled, 10, 2.5, "0025", 2.5},
     {"supply x100", Field::Scaled, 100, 12.0, "1200", 12.0},
-    {"largest x100", Field::Scaled, 100, 99.99, "9999", 99.99},
+    // Read back as the text times 0.01, which is not the double nearest to 99.99.
+    {"largest x100", Field::Scaled, 100, 99.99, "9999", 9999 * 0.01},
     {"tiny negative rounds to zero", Field::Scaled, 10, -0.04, "0000", 0.0},
     {"integer of 4", Field::Integer, 4, 25, "0025", 25},
     {"integer of 8", Field::Integer, 8, 12345678, "12345678", 12345678},

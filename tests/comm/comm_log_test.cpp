@@ -21,8 +21,8 @@ QByteArray Format(const QByteArray& frame, bool response) {
 
 TEST(CommLogTest, ShortRequestLeavesTheMissingByteColumnsBlank) {
     const QByteArray probe = Bytes({0x04, 0x01, 0x30, 0x30, 0x02, 0x3D, 0x03, 0x41, 0x33});
-    const QByteArray expected =
-        "PC->QX: 0000  04 01 30 30 02 3D 03 41 33 " + QByteArray(7 * 3 + 1, ' ') + probe + "\r\n";
+    const QByteArray expected = "PC->QX: 0000  04 01 30 30 02 3D 03 41 33 " +
+                                QByteArray(7 * 3 + 1, ' ') + probe + QByteArray(7, ' ') + "\r\n";
     EXPECT_EQ(Format(probe, false), expected);
     EXPECT_EQ(expected.indexOf(probe), 8 + 55);
 }
@@ -41,13 +41,13 @@ TEST(CommLogTest, SeventeenBytesContinueOnAnIndentedSecondLine) {
     EXPECT_EQ(Format(frame, false),
               "PC->QX: 0000  30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30  0000000000000000\r\n"
               "        0010  03 " +
-                  QByteArray(15 * 3 + 1, ' ') + "\x03\r\n");
+                  QByteArray(15 * 3 + 1, ' ') + "\x03" + QByteArray(15, ' ') + "\r\n");
 }
 
 TEST(CommLogTest, RawBytesAreWrittenUnfiltered) {
     const QByteArray frame = Bytes({0x02, 0x00, '\r', '\n', 0xFF});
     const QByteArray text = Format(frame, true);
-    EXPECT_TRUE(text.contains(frame + "\r\n\r\n"));
+    EXPECT_TRUE(text.contains(frame + QByteArray(11, ' ') + "\r\n\r\n"));
 }
 
 TEST(CommLogTest, WithoutATraceFolderNoFileIsMade) {

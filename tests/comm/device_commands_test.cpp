@@ -3,6 +3,7 @@
 #include "bench.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace q720 {
 namespace {
@@ -228,6 +229,22 @@ TEST(DeviceCommandsTest, NothingIsStoredWhenTheCommandFails) {
     EXPECT_FALSE(device.ReadSystem(0, config));
     EXPECT_EQ(config.machineFactor, 3.0);
     EXPECT_EQ(config.unwrittenChanges, 0U);
+}
+
+TEST(DeviceCommandsTest, TimeConstantsBeyondTheFieldAreNeverSent) {
+    for (double seconds : {1e13, -1e13, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), 1000.0}) {
+        SCOPED_TRACE(seconds);
+        Bench b;
+        b.messages.Expect(BoxAnswer::Ok);
+        CDeviceCommands device(b.seams);
+        CConfig config;
+        config.outputTimeConstant = seconds;
+        EXPECT_FALSE(device.WriteAnalogOutput(0, config));
+        EXPECT_EQ(b.Sends(), 0);
+        ASSERT_EQ(b.messages.Boxes().size(), 1u);
+        EXPECT_TRUE(b.messages.Boxes()[0].text.contains("can't be sent to Q720"));
+    }
 }
 
 } // namespace

@@ -206,14 +206,14 @@ TEST(WriteParametersTest, AFailureStopsBeforeTheEepromStore) {
     EXPECT_EQ(b.messages.Boxes().at(0).text, "Q720 has sent Error 0A .");
 }
 
-TEST(ParameterProceduresTest, RefusalsBeforeAnyParameterIsTouched) {
+TEST(ParameterProceduresTest, RefusalsStopTheTransfer) {
     struct {
         const char* name;
         QByteArray modelCode;
         uint8_t outputRange;
         bool write;
         std::vector<Message> outcomes;
-        int requests; // the identity commands that went before the refusal
+        int requests; // the commands sent before the refusal
     } const cases[] = {
         {"unknown model, read",
          "720X",
@@ -232,13 +232,14 @@ TEST(ParameterProceduresTest, RefusalsBeforeAnyParameterIsTouched) {
          1,
          true,
          {{WM_WRITE_FAILED, 2, 0}, {WM_WRITE_FAILED, 0, 0}},
-         4},
+         6}, // identity, System and Sensor
+
         {"voltage range into a current output",
          "720I",
          2,
          true,
          {{WM_WRITE_FAILED, 3, 0}, {WM_WRITE_FAILED, 0, 0}},
-         4},
+         6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +254,7 @@ TEST(ParameterProceduresTest, RefusalsBeforeAnyParameterIsTouched) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(doc.window.Outcomes(), c.outcomes);
         EXPECT_EQ(b.device.RequestCount(), c.requests);
+        EXPECT_EQ(b.device.EepromStoreCount(), 0);
         ExpectTransferredEqual(doc.config, before);
         EXPECT_EQ(doc.config.unwrittenChanges, 0U);
         ExpectTransferredEqual(b.device.Parameters(), CConfig());
