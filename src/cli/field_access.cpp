@@ -90,7 +90,8 @@ bool ParseInteger(const QString& text, qint64 min, qint64 max, qint64& value) {
 }
 
 bool ValidName(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{0,8}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{0,8}")));
     return pattern.match(text).hasMatch();
 }
 

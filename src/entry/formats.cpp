@@ -3,25 +3,36 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace q720 {
 
 QByteArray FormatC(const char* format, ...) {
-    char buffer[128];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_list again;
+    va_copy(again, args);
+    char buffer[128];
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n < 0)
-        return {};
-    QByteArray text(buffer, std::min<int>(n, sizeof buffer - 1));
-    // A GUI process runs with the user's locale, which may write a decimal comma.
+    QByteArray text;
+    if (n >= 0 && n < int(sizeof buffer)) {
+        text = QByteArray(buffer, n);
+    } else if (n >= 0) {
+        // Huge values in %f run long; they must not be cut off.
+        text.resize(n);
+        std::vsnprintf(text.data(), size_t(n) + 1, format, again);
+    }
+    va_end(again);
+    // A GUI process runs with the user's locale, which may write a decimal comma (or a longer
+    // separator).
     const char* point = std::localeconv()->decimal_point;
-    if (point && point[0] && point[0] != '.' && point[1] == '\0')
-        text.replace(point[0], '.');
+    if (point && point[0] && QByteArray(point) != ".")
+        text.replace(point, ".");
     return text;
 }
 
@@ -101,11 +112,39 @@ const char* SkipBlanks(const char* p, const char* end) {
     return p;
 }
 
+// The power of ten of a decimal number's first significant digit: below 0 for a number that is
+// out of range because it is tiny, 0 or more for one that is too large.
+long long DecimalExponent(const char* p, const char* end) {
+    long long digitsBeforePoint = 0; // significant digits before the point
+    long long zerosAfterPoint = 0;   // zeros between the point and the first significant digit
+    bool inFraction = false;
+    bool significant = false;
+    for (; p < end && ((*p >= '0' && *p <= '9') || *p == '.'); ++p) {
+        if (*p == '.') {
+            inFraction = true;
+            continue;
+        }
+        significant = significant || *p != '0';
+        if (!inFraction && significant)
+            ++digitsBeforePoint;
+        else if (inFraction && !significant)
+            ++zerosAfterPoint;
+    }
+    const long long position =
+        digitsBeforePoint > 0 ? digitsBeforePoint - 1 : -(zerosAfterPoint + 1);
+    long long exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E'))
+        exponent = std::clamp<long long>(
+            std::strtoll(QByteArray(p + 1, end - p - 1).constData(), nullptr, 10), -1000000000LL,
+            1000000000LL);
+    return position + exponent;
+}
+
 } // namespace
 
 double TextToReal(const QByteArray& text) {
-    const char* p = SkipBlanks(text.constData(), text.constData() + text.size());
     const char* end = text.constData() + text.size();
+    const char* p = SkipBlanks(text.constData(), end);
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -118,13 +157,7 @@ double TextToReal(const QByteArray& text) {
     auto result = std::from_chars(p, end, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // strtod gives the largest value or zero there; from_chars leaves value untouched.
-        bool tiny = false;
-        for (const char* q = p; q < result.ptr; ++q)
-            if (*q == 'e' || *q == 'E') {
-                tiny = q + 1 < result.ptr && q[1] == '-';
-                break;
-            }
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        value = DecimalExponent(p, result.ptr) < 0 ? 0.0 : HUGE_VAL;
     } else if (result.ec != std::errc{}) {
         return 0.0;
     }

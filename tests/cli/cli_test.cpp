@@ -83,6 +83,7 @@ TEST(Cli, RefusalsWriteNothing) {
         {{"set", a, "limitLow[4]=1"}, 1, "elements 0 to 3"},
         {{"set", a, "limitLow=1"}, 1, "four elements"},
         {{"set", a, "configName=TOOLONGNAME"}, 1, "at most 8"},
+        {{"set", a, "configName=AB\n"}, 1, "at most 8"},
         {{"set", a, "relayA=1", "relayB=x"}, 1, "relayB takes"},
         {{"set", a}, 2, "wrong number of arguments"},
         {{"set", a, "relayA=1", "--bogus"}, 2, "Unknown option"},

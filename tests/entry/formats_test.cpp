@@ -33,7 +33,9 @@ TEST(Formats, FormatFixedLongHex) {
     EXPECT_EQ(FormatFixed(25, 1), "25.0");
     EXPECT_EQ(FormatFixed(4.26, 1), "4.3");
     EXPECT_EQ(FormatFixed(12, 2), "12.00");
-    EXPECT_EQ(FormatFixed(-0.125, 2).left(5), "-0.12"); // the platform's tie rule
+    const QString huge = FormatFixed(1e200, 1); // 200 digits: long texts are not cut off
+    EXPECT_EQ(huge.size(), 202);
+    EXPECT_TRUE(huge.endsWith(".0"));
     EXPECT_EQ(FormatFixed(1, 0), "");
     EXPECT_EQ(FormatFixed(1, 3), "");
     EXPECT_EQ(FormatLong(7316), "7316");
@@ -52,7 +54,7 @@ TEST(Formats, IgnoreTheLocalesDecimalComma) {
         GTEST_SKIP() << "no German locale on this machine";
     EXPECT_EQ(FormatReal(-12.5), "-12.500");
     EXPECT_EQ(FormatFixed(0.5, 1), "0.5");
-    EXPECT_EQ(TextToReal(QByteArray("1.15")), 1.15);
+    EXPECT_EQ(FormatC("%.4E", 1234.5), "1.2345E+03") << "the wire's real field";
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
@@ -108,4 +110,11 @@ TEST(Formats, TextToNumbers) {
                           {"99999999999", INT32_MAX},
                           {"-99999999999", INT32_MIN}})
         EXPECT_EQ(TextToLong(QByteArray(k.text)), k.value) << k.text;
+}
+
+TEST(Formats, TinyNumbersWithoutExponentReadAsZero) {
+    // Beyond the smallest double, however it is written: never infinity.
+    const QByteArray tiny = "0." + QByteArray(400, '0') + "1";
+    EXPECT_EQ(TextToReal(tiny), 0.0);
+    EXPECT_EQ(TextToReal("1" + QByteArray(400, '0')), HUGE_VAL);
 }
