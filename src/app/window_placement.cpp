@@ -1,5 +1,7 @@
 #include "app/window_placement.h"
 
+#include <algorithm>
+
 #include "app/app_settings.h"
 
 #include <QWidget>
@@ -46,14 +48,9 @@ std::optional<WindowPlacement> ReadPlacement(const AppSettings& settings) {
 WindowPlacement ClampPlacement(WindowPlacement p, const QRect& screen, QSize icon) {
     const int maxLeft = screen.x() + screen.width() - icon.width();
     const int maxTop = screen.y() + screen.height() - icon.height();
-    if (p.left > maxLeft) {
-        p.right -= p.left - maxLeft;
-        p.left = maxLeft;
-    }
-    if (p.top > maxTop) {
-        p.bottom -= p.top - maxTop;
-        p.top = maxTop;
-    }
+    // Only the left and top edges move; the right and bottom edges stay where they were stored.
+    p.left = std::min(p.left, maxLeft);
+    p.top = std::min(p.top, maxTop);
     return p;
 }
 

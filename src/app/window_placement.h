@@ -36,7 +36,8 @@ void WritePlacement(AppSettings& settings, const WindowPlacement& placement);
 std::optional<WindowPlacement> ReadPlacement(const AppSettings& settings);
 
 // Pulls a window whose left or top edge lies beyond the screen's right or bottom edge back, so
-// that at least an icon's width and height of it stays on the screen. The window keeps its size.
+// that at least an icon's width and height of it stays on the screen. The right and bottom edges
+// are left as stored.
 WindowPlacement ClampPlacement(WindowPlacement placement, const QRect& screen, QSize icon);
 
 // The placement of a top-level window as it is now.

@@ -296,8 +296,8 @@ TEST(WindowPlacement, ClampKeepsAnIconOfTheWindowOnTheScreen) {
         int wantLeft, wantTop, wantRight, wantBottom;
     };
     const Case cases[] = {
-        {5000, 10, 5600, 410, 992, 10, 1592, 410},
-        {10, 3000, 610, 3400, 10, 736, 610, 1136},
+        {5000, 10, 5600, 410, 992, 10, 5600, 410},
+        {10, 3000, 610, 3400, 10, 736, 610, 3400},
         {992, 736, 1400, 1000, 992, 736, 1400, 1000}, // exactly at the limit
         {-200, -50, 400, 350, -200, -50, 400, 350},   // no lower limit
     };
@@ -336,9 +336,9 @@ TEST_F(AppTest, StoredPositionBeyondTheScreenIsPulledBack) {
     ASSERT_TRUE(Start());
     const QRect screen = Frame().PlacementScreen();
     const QSize icon = Frame().PlacementIconSize();
-    EXPECT_EQ(Frame().geometry().topLeft(),
-              QPoint(screen.right() + 1 - icon.width(), screen.bottom() + 1 - icon.height()));
-    EXPECT_EQ(Frame().geometry().size(), QSize(400, 300));
+    const QPoint topLeft(screen.right() + 1 - icon.width(), screen.bottom() + 1 - icon.height());
+    EXPECT_EQ(Frame().geometry(), QRect(topLeft, QPoint(5400 - 1, 5300 - 1)))
+        << "right and bottom edges stay";
 }
 
 TEST_F(AppTest, StoredMaximizedWindowOpensMaximized) {

@@ -279,6 +279,9 @@ TEST_P(CloseTimeCheck, AsksOnlyWhenAnInstrumentAnswers) {
         EXPECT_EQ(messages.Lines().at(0),
                   "Tachometer Q720: The modifications have not yet been written into Q720 !\nWould "
                   "you like to write the modifications into Q720 now ?");
+        EXPECT_EQ(messages.Boxes().at(0).buttons, BoxButtons::YesNoCancel);
+        EXPECT_EQ(messages.Boxes().at(0).icon, BoxIcon::Question);
+        EXPECT_EQ(messages.Beeps().at(0), BeepKind::Question);
     }
     EXPECT_FALSE(CProtocol::QuietMode());
 }

@@ -143,7 +143,7 @@ TEST_F(AppTest, RefusedFileOnTheCommandLineEndsStartUp) {
 TEST_F(AppTest, UnreadableFileOnTheCommandLineEndsStartUp) {
     messages.Expect(BoxAnswer::Ok);
     EXPECT_FALSE(StartWith(dir.Path("missing.qxc")));
-    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Lines(), std::vector<QString>{"Tachometer Q720: Failed to open document."});
 }
 
 TEST_F(AppTest, SimulatedInstrumentServesTheRunWithoutTouchingTheStoredInterface) {
