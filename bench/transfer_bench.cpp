@@ -78,7 +78,7 @@ double LineMilliseconds(ISerialLine& line, const std::vector<Exchange>& exchange
 class FailLoudly final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
-    BoxAnswer MessageBox(BoxOwner, const QString& text, const QString& caption, BoxButtons,
+    BoxAnswer ShowMessageBox(BoxOwner, const QString& text, const QString& caption, BoxButtons,
                          BoxIcon) override {
         std::fprintf(stderr, "unexpected message: %s: %s\n", qPrintable(caption), qPrintable(text));
         failed = true;
@@ -89,7 +89,7 @@ public:
 
 class Outcome final : public INotifications {
 public:
-    intptr_t SendMessage(uint32_t message, uintptr_t, intptr_t) override {
+    intptr_t Notify(uint32_t message, uintptr_t, intptr_t) override {
         if (message == WM_READ_DONE || message == WM_WRITE_DONE)
             done = true;
         return 0;

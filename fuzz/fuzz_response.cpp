@@ -47,14 +47,14 @@ private:
 class SilentUser final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
-    BoxAnswer MessageBox(BoxOwner, const QString&, const QString&, BoxButtons, BoxIcon) override {
+    BoxAnswer ShowMessageBox(BoxOwner, const QString&, const QString&, BoxButtons, BoxIcon) override {
         return BoxAnswer::Ok;
     }
 };
 
 class NoWindow final : public INotifications {
 public:
-    intptr_t SendMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
+    intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
 
 } // namespace

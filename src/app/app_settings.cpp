@@ -1,6 +1,7 @@
 #include "app/app_settings.h"
 
 #include "comm/serial_port.h"
+#include "model/string_table.h"
 
 namespace q720 {
 
@@ -11,8 +12,7 @@ QString KeyPath(const QString& section, const QString& key) {
 } // namespace
 
 AppSettings::AppSettings()
-    : store_(std::make_unique<QSettings>(QStringLiteral("Morvex"),
-                                         QStringLiteral("Tachometer Q720"))) {}
+    : store_(std::make_unique<QSettings>(QStringLiteral("Morvex"), LoadText(IDS_APP_TITLE))) {}
 
 AppSettings::AppSettings(const QString& iniFile)
     : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}

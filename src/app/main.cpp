@@ -3,6 +3,7 @@
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
 #include "model/constants.h"
+#include "model/string_table.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvex"));
-    QApplication::setApplicationName(QStringLiteral("Tachometer Q720"));
+    QApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QApplication::setApplicationVersion(QLatin1String(q720::kApplicationVersion));
     QApplication::setDesktopFileName(QStringLiteral("q720"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));

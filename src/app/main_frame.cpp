@@ -1,7 +1,6 @@
 #include "app/main_frame.h"
 
 #include "app/app_settings.h"
-#include "app/command_ids.h"
 #include "app/main_status_bar.h"
 #include "app/qx1720_app.h"
 #include "app/single_document.h"

@@ -64,7 +64,7 @@ public:
     void OnWriteParameters();
 
     // Window messages of the device operations, handled before this returns.
-    intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
     // The measure data view's part (set by the view): raise a view hint (1 new measure data,
     // 2 measure display ends) and run one measure cycle.

@@ -1,5 +1,4 @@
 // Read Parameters, Write Parameters and the close-time check of the main window.
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/main_status_bar.h"
 #include "app/qx1720_app.h"
@@ -12,16 +11,6 @@
 namespace q720 {
 
 namespace {
-enum Text : int {
-    kReadCaption = 5155,
-    kWriteCaption = 5156,
-    kReadQuestion = 5157,
-    kWriteQuestion = 5158,
-    kReading = 5162,
-    kWriting = 5164,
-    kSaveBeforeReading = 5188,
-    kWriteBeforeClosing = 5189,
-};
 // The firmware-version request serves as the probe for a connected instrument.
 constexpr char kProbeCommand = '=';
 constexpr int kProbeLength = 4;
@@ -29,7 +18,8 @@ constexpr int kProbeLength = 4;
 
 BoxAnswer CQX1720_MainFrame::Ask(const QString& text, const QString& caption, BoxButtons buttons) {
     messages_.Beep(BeepKind::Question);
-    return messages_.MessageBox(BoxOwner::MainWindow, text, caption, buttons, BoxIcon::Question);
+    return messages_.ShowMessageBox(BoxOwner::MainWindow, text, caption, buttons,
+                                    BoxIcon::Question);
 }
 
 ParameterJob CQX1720_MainFrame::Job() {
@@ -38,24 +28,26 @@ ParameterJob CQX1720_MainFrame::Job() {
 }
 
 void CQX1720_MainFrame::OnReadParameters() {
-    if (Ask(LoadText(kReadQuestion), LoadText(kReadCaption), BoxButtons::YesNo) != BoxAnswer::Yes)
+    if (Ask(LoadText(IDS_READ_QUESTION), LoadText(IDS_READ_CAPTION), BoxButtons::YesNo) !=
+        BoxAnswer::Yes)
         return;
     if (document_.Config().unsavedChanges) {
-        const BoxAnswer save =
-            Ask(LoadText(kSaveBeforeReading), LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel);
+        const BoxAnswer save = Ask(LoadText(IDS_SAVE_BEFORE_READING), LoadText(IDS_APP_TITLE),
+                                   BoxButtons::YesNoCancel);
         if (save == BoxAnswer::Cancel)
             return;
         if (save == BoxAnswer::Yes && !app_.Documents().SaveModified())
             return;
     }
-    statusBar_->SetMessage(kReading);
+    statusBar_->SetMessage(IDS_READING);
     ReadParameters(app_.Seams(), Job());
 }
 
 void CQX1720_MainFrame::OnWriteParameters() {
-    if (Ask(LoadText(kWriteQuestion), LoadText(kWriteCaption), BoxButtons::YesNo) != BoxAnswer::Yes)
+    if (Ask(LoadText(IDS_WRITE_QUESTION), LoadText(IDS_WRITE_CAPTION), BoxButtons::YesNo) !=
+        BoxAnswer::Yes)
         return;
-    statusBar_->SetMessage(kWriting);
+    statusBar_->SetMessage(IDS_WRITING);
     WriteParameters(app_.Seams(), Job());
 }
 
@@ -75,7 +67,8 @@ bool CQX1720_MainFrame::CloseTimeCheck() {
     if (!answered)
         return true;
 
-    switch (Ask(LoadText(kWriteBeforeClosing), LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel)) {
+    switch (
+        Ask(LoadText(IDS_WRITE_BEFORE_CLOSING), LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel)) {
     case BoxAnswer::Yes:
         // The write runs to its end, outcome boxes included, before this returns.
         OnWriteParameters();

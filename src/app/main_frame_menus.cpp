@@ -1,5 +1,4 @@
 // Menus, toolbar and the recent-file entries of the main window.
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qx1720_app.h"
 #include "app/recent_file_list.h"

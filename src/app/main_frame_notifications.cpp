@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kShortestInterval = 10;
 } // namespace
 
-intptr_t CQX1720_MainFrame::SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t CQX1720_MainFrame::Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
     case WM_COMM_ACTIVITY:
         if (wParam == 0)

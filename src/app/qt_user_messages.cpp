@@ -84,8 +84,8 @@ void QtUserMessages::Beep(BeepKind kind) {
 #endif
 }
 
-BoxAnswer QtUserMessages::MessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                                     BoxButtons buttons, BoxIcon icon) {
+BoxAnswer QtUserMessages::ShowMessageBox(BoxOwner owner, const QString& text,
+                                         const QString& caption, BoxButtons buttons, BoxIcon icon) {
     QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
     QMessageBox box(ToQtIcon(icon), caption, text, ToQtButtons(buttons), parent);
     if (buttons == BoxButtons::YesNo)

@@ -14,7 +14,7 @@ public:
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     void Beep(BeepKind kind) override;
-    BoxAnswer MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+    BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
                          BoxButtons buttons, BoxIcon icon) override;
 
 private:

@@ -3,7 +3,6 @@
 #include "comm/comm_log.h"
 
 #include "app/app_settings.h"
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qt_user_messages.h"
 #include "app/service_codes.h"
@@ -24,9 +23,6 @@
 namespace q720 {
 
 namespace {
-enum Text : int {
-    kInterfaceCaption = 5147,
-};
 
 // The desktop shell's requests to open a file (a double-click on a .qxc where the shell hands
 // the file to the running program).
@@ -90,8 +86,8 @@ void CQX1720App::OpenCommPort() {
     if (m_commPort <= 0 || port_.Open(m_commPort, 2400, 0, 8, 0))
         return;
     messages_.Beep(BeepKind::Error);
-    messages_.MessageBox(BoxOwner::None, InterfaceDialog::NotAvailableText(m_commPort, port_),
-                         LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+    messages_.ShowMessageBox(BoxOwner::None, InterfaceDialog::NotAvailableText(m_commPort, port_),
+                             LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
     // Stored at exit: the interface that failed is not tried again at the next start.
     m_commPort = 0;
 }
@@ -108,10 +104,10 @@ bool CQX1720App::StartSimulation(const QString& text) {
         simulation_.reset();
     }
     messages_.Beep(BeepKind::Error);
-    messages_.MessageBox(
+    messages_.ShowMessageBox(
         BoxOwner::None,
         QStringLiteral("The simulated instrument could not be started:\n%1").arg(error),
-        LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+        LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "app/single_document.h"
 
 #include "app/app_settings.h"
-#include "app/command_ids.h"
 #include "app/file_prompt.h"
 #include "app/recent_file_list.h"
 #include "model/document.h"
@@ -38,7 +37,7 @@ bool SingleDocument::SaveModified() {
                                  ? document_.Title()
                                  : QDir::toNativeSeparators(document_.PathName());
         messages_.Beep(BeepKind::Question);
-        const BoxAnswer answer = messages_.MessageBox(
+        const BoxAnswer answer = messages_.ShowMessageBox(
             BoxOwner::MainWindow, QStringLiteral("Save changes to %1?").arg(name),
             LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel, BoxIcon::Question);
         if (answer == BoxAnswer::Cancel)

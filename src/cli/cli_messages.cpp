@@ -4,8 +4,8 @@
 
 namespace q720::cli {
 
-BoxAnswer CliMessages::MessageBox(BoxOwner, const QString& text, const QString& caption,
-                                  BoxButtons buttons, BoxIcon) {
+BoxAnswer CliMessages::ShowMessageBox(BoxOwner, const QString& text, const QString& caption,
+                                      BoxButtons buttons, BoxIcon) {
     PrintError(caption + QStringLiteral(": ") + text);
     switch (buttons) {
     case BoxButtons::Ok:

@@ -9,7 +9,7 @@ namespace q720::cli {
 class CliMessages final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
-    BoxAnswer MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+    BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
                          BoxButtons buttons, BoxIcon icon) override;
 };
 

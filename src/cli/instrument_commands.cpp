@@ -20,7 +20,7 @@ namespace {
 class Outcome final : public INotifications {
 public:
     explicit Outcome(TransferNotices& notices) : notices_(notices) {}
-    intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         if (message == WM_READ_DONE || message == WM_WRITE_DONE)
             completed = true;
         notices_.Handle(message, wParam, lParam);
@@ -35,7 +35,7 @@ private:
 // The transaction engine's activity indicators have no meaning here.
 class NoIndicators final : public INotifications {
 public:
-    intptr_t SendMessage(uint32_t, uintptr_t, intptr_t) override { return 0; }
+    intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
 
 void AddLinkOptions(Usage& usage) {

@@ -34,8 +34,9 @@ InstrumentLink::~InstrumentLink() {
 
 bool InstrumentLink::ReportOpenFailure(const QString& name, IUserMessages& messages) {
     messages.Beep(BeepKind::Error);
-    messages.MessageBox(BoxOwner::None, LoadText(5148) + name + LoadText(5149), LoadText(5147),
-                        BoxButtons::Ok, BoxIcon::Error);
+    messages.ShowMessageBox(BoxOwner::None,
+                            LoadText(IDS_SERIAL_INTERFACE) + name + LoadText(IDS_NOT_AVAILABLE),
+                            LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
     PrintError(QStringLiteral("q720ctl: %1: %2").arg(port_.Path(), port_.LastOpenFailureText()));
     return false;
 }

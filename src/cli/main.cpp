@@ -4,6 +4,7 @@
 #include "cli/file_commands.h"
 #include "cli/instrument_commands.h"
 #include "model/constants.h"
+#include "model/string_table.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -42,7 +43,7 @@ QString Overview() {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tachometer Q720"));
+    QCoreApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(q720::kApplicationVersion));
 
     QStringList args = QCoreApplication::arguments().mid(1);

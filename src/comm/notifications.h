@@ -19,7 +19,7 @@ enum : uint32_t {
 class INotifications {
 public:
     virtual ~INotifications() = default;
-    virtual intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    virtual intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 };
 
 } // namespace q720

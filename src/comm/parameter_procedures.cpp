@@ -40,8 +40,8 @@ bool ReadGroups(CDeviceCommands& device, const ParameterJob& job) {
 
 bool Fail(const ParameterJob& job, uint32_t message, uintptr_t reason) {
     if (reason != 0)
-        job.target.SendMessage(message, reason, 0);
-    job.target.SendMessage(message, 0, 0);
+        job.target.Notify(message, reason, 0);
+    job.target.Notify(message, 0, 0);
     return false;
 }
 
@@ -60,7 +60,7 @@ bool ReadParameters(const CommSeams& seams, const ParameterJob& job) {
     }
     if (!ReadGroups(device, job))
         return Fail(job, WM_READ_FAILED, kReadCommFailed);
-    job.target.SendMessage(WM_READ_DONE, 0, 0);
+    job.target.Notify(WM_READ_DONE, 0, 0);
     return true;
 }
 
@@ -94,7 +94,7 @@ bool WriteParameters(const CommSeams& seams, const ParameterJob& job) {
         return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
     job.device.minDisplayedValue = c.minDisplayedActual;
     WriteOutcome outcome{IsOldFirmware(version) ? 1U : 0U, version};
-    job.target.SendMessage(WM_WRITE_DONE, 0, reinterpret_cast<intptr_t>(&outcome));
+    job.target.Notify(WM_WRITE_DONE, 0, reinterpret_cast<intptr_t>(&outcome));
     return true;
 }
 

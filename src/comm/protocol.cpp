@@ -22,26 +22,26 @@ bool IsLoopingStatus(uint8_t code) {
            code == kReceive || code == kReceiveAgain;
 }
 
-int MessageFor(uint8_t code) {
+StringId MessageFor(uint8_t code) {
     switch (code) {
     case state::kNoAnswer:
-        return 5169;
+        return IDS_NO_ANSWER;
     case state::kIncomplete:
-        return 5170;
+        return IDS_NOT_ALL_DATA;
     case state::kNoEcho:
-        return 5171;
+        return IDS_NO_ECHO;
     case state::kWrongEcho:
-        return 5172;
+        return IDS_WRONG_ECHO;
     case state::kNak:
-        return 5173;
+        return IDS_DEVICE_WRONG_CHECKSUM;
     case state::kBadChecksum:
-        return 5174;
+        return IDS_PC_WRONG_CHECKSUM;
     case state::kUnintelligible:
-        return 5175;
+        return IDS_UNINTELLIGIBLE;
     case state::kOtherCommand:
-        return 5176;
+        return IDS_OTHER_COMMAND;
     default:
-        return 5177;
+        return IDS_DEVICE_ERROR;
     }
 }
 
@@ -88,7 +88,7 @@ bool CProtocol::Run() {
         case kSuccess:
             return true;
         case kNoAnswer:
-            ShowError(5169);
+            ShowError(IDS_NO_ANSWER);
             return false;
         case kResendLast:
             if (quietMode)
@@ -113,14 +113,14 @@ bool CProtocol::Run() {
             code = Receive(transaction_);
             if (transaction_.validResponse && IsLoopingStatus(code) &&
                 ++loopingStatuses > kMaxLoopingStatuses) {
-                ShowError(5177, code);
+                ShowError(IDS_DEVICE_ERROR, code);
                 return false;
             }
             continue;
         case kNoEcho:
             if (quietMode) {
                 quietMode = false;
-                ShowError(5171);
+                ShowError(IDS_NO_ECHO);
                 return false;
             }
             [[fallthrough]];
@@ -137,7 +137,7 @@ bool CProtocol::Run() {
             code = kResend;
             continue;
         default: // an error code of the device
-            ShowError(5177, code);
+            ShowError(IDS_DEVICE_ERROR, code);
             return false;
         }
     }
@@ -145,20 +145,21 @@ bool CProtocol::Run() {
 
 bool CProtocol::Refuse(const QByteArray& what) {
     seams_.messages.Beep(BeepKind::Information);
-    seams_.messages.MessageBox(
+    seams_.messages.ShowMessageBox(
         BoxOwner::MainWindow,
-        QString::fromLatin1(text::kValueDoesNotFit).arg(QString::fromLatin1(what)), LoadText(5168),
-        BoxButtons::Ok, BoxIcon::Information);
+        QString::fromLatin1(text::kValueDoesNotFit).arg(QString::fromLatin1(what)),
+        LoadText(IDS_COMMUNICATION_CAPTION), BoxButtons::Ok, BoxIcon::Information);
     return false;
 }
 
-void CProtocol::ShowError(int messageId, uint8_t code) {
+void CProtocol::ShowError(StringId messageId, uint8_t code) {
     QString message = LoadText(messageId);
-    if (messageId == 5177)
+    if (messageId == IDS_DEVICE_ERROR)
         message = message.arg(QString::fromLatin1(FormatHexByte(code)));
     seams_.messages.Beep(BeepKind::Information);
-    seams_.messages.MessageBox(BoxOwner::MainWindow, message, LoadText(5168), BoxButtons::Ok,
-                               BoxIcon::Information);
+    seams_.messages.ShowMessageBox(BoxOwner::MainWindow, message,
+                                   LoadText(IDS_COMMUNICATION_CAPTION), BoxButtons::Ok,
+                                   BoxIcon::Information);
 }
 
 } // namespace q720

@@ -2,6 +2,7 @@
 
 #include "comm/ascii_buffer.h"
 #include "comm/comm_seams.h"
+#include "model/string_table.h"
 
 #include <cstdint>
 
@@ -91,7 +92,7 @@ protected:
     virtual void BuildRequest(char command) = 0;
 
     // Information beep, then the box with the message (5177 gets the code as %1).
-    void ShowError(int messageId, uint8_t code = 0);
+    void ShowError(StringId messageId, uint8_t code = 0);
 
     CommSeams seams_;
     Transaction transaction_;

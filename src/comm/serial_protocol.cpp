@@ -40,21 +40,21 @@ void CSerialProtocol::BuildRequest(char command) {
 }
 
 uint8_t CSerialProtocol::Send(Transaction& transaction) {
-    seams_.mainWindow.SendMessage(WM_COMM_ACTIVITY, 1, 1);
+    seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 1, 1);
     seams_.clock.Sleep(kSendDelay);
     seams_.line.Purge(kPurgeAll);
     seams_.line.Query(nullptr, nullptr);
     Write(transaction.request, transaction.requestLength);
-    seams_.mainWindow.SendMessage(WM_COMM_ACTIVITY, 1, 0);
+    seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 1, 0);
     receiveRepeat_ = 0;
     log_.DumpRequest(transaction.request, transaction.requestLength);
     return state::kReceive;
 }
 
 uint8_t CSerialProtocol::Receive(Transaction& transaction) {
-    seams_.mainWindow.SendMessage(WM_COMM_ACTIVITY, 2, 1);
+    seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 2, 1);
     const uint8_t next = Evaluate(ReadTimed(transaction.response, transaction.responseLength));
-    seams_.mainWindow.SendMessage(WM_COMM_ACTIVITY, 2, 0);
+    seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 2, 0);
     log_.DumpResponse(transaction.response, transaction.responseLength);
     return next;
 }

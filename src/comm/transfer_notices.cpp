@@ -10,24 +10,7 @@
 
 namespace q720 {
 
-namespace {
-enum Text : int {
-    kOldFirmware = 2079,
-    kConfigurationCaption = 2085,
-    kOutputRangeNotSupported = 2086,
-    kCurrentInsteadOfVoltageText = 2090,
-    kVoltageInsteadOfCurrentText = 2091,
-    kNotReadable = 2094,
-    kNotWritable = 2095,
-    kCommunicationWarning = 5178,
-    kNotWritten = 5181,
-    kNotRead = 5183,
-    kComparisonCaption = 5186,
-    kIdentical = 5187,
-    kApplicationTitle = 57344,
-    kReady = 57345,
-};
-} // namespace
+namespace {} // namespace
 
 TransferNotices::TransferNotices(CQX1720_Document& document, IUserMessages& messages,
                                  std::function<void(int)> setStatus)
@@ -67,18 +50,18 @@ void TransferNotices::SetStatus(int textId) {
 
 void TransferNotices::ShowBox(BeepKind beep, BoxIcon icon, const QString& text, int captionId) {
     messages_.Beep(beep);
-    messages_.MessageBox(BoxOwner::MainWindow, text, LoadText(captionId), BoxButtons::Ok, icon);
+    messages_.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(captionId), BoxButtons::Ok, icon);
 }
 
 void TransferNotices::OnReadDone() {
     CConfig& config = document_.Config();
     document_.deviceKnownBits |= ModuleBit();
     document_.SetModifiedFlag(config.unsavedChanges != 0);
-    SetStatus(kReady);
+    SetStatus(IDS_IDLE_MESSAGE);
     // The read raises unwrittenChanges whenever it stores a value that differs from the file.
     if (config.unwrittenChanges == 0)
-        ShowBox(BeepKind::Information, BoxIcon::Information, LoadText(kIdentical).arg(DeviceType()),
-                kComparisonCaption);
+        ShowBox(BeepKind::Information, BoxIcon::Information,
+                LoadText(IDS_IDENTICAL).arg(DeviceType()), IDS_COMPARISON_CAPTION);
     config.unwrittenChanges = 0;
 }
 
@@ -87,27 +70,27 @@ void TransferNotices::OnReadFailed(uintptr_t reason) {
     if (reason == kReadCommFailed) {
         document_.deviceKnownBits &= static_cast<uint16_t>(~ModuleBit());
         document_.SetModifiedFlag(config.unsavedChanges != 0);
-        SetStatus(kReady);
+        SetStatus(IDS_IDLE_MESSAGE);
         ShowBox(BeepKind::Information, BoxIcon::Information,
-                LoadText(kNotRead).arg(QString(), DeviceType()), kCommunicationWarning);
+                LoadText(IDS_NOT_READ).arg(QString(), DeviceType()), IDS_COMMUNICATION_WARNING);
         config.unwrittenChanges = 0;
     } else if (reason == kReadNotQ720) {
         ShowBox(BeepKind::Error, BoxIcon::Error,
-                LoadText(kNotReadable).arg(DeviceType(), QLatin1String(kDeviceName)),
-                kConfigurationCaption);
+                LoadText(IDS_NOT_READABLE).arg(DeviceType(), QLatin1String(kDeviceName)),
+                IDS_CONFIGURATION_CAPTION);
     }
 }
 
 void TransferNotices::OnWriteDone(intptr_t outcome) {
     document_.deviceKnownBits |= ModuleBit();
     document_.Config().unwrittenChanges = 0;
-    SetStatus(kReady);
+    SetStatus(IDS_IDLE_MESSAGE);
     const auto* record = reinterpret_cast<const WriteOutcome*>(outcome);
     if (record && record->oldFirmware == 1) {
-        QString text = LoadText(kOldFirmware);
+        QString text = LoadText(IDS_OLD_FIRMWARE);
         text.replace(QLatin1String("%.2f"), FormatFixed(record->version, 2));
-        messages_.MessageBox(BoxOwner::MainWindow, text, LoadText(kApplicationTitle),
-                             BoxButtons::Ok, BoxIcon::None);
+        messages_.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_APP_TITLE),
+                                 BoxButtons::Ok, BoxIcon::None);
     }
 }
 
@@ -115,28 +98,28 @@ void TransferNotices::OnWriteFailed(uintptr_t reason) {
     const QString type = DeviceType();
     const auto outputRangeRefusal = [&](int outputText) {
         const QString range = CodeText(CodeTable::OutputRange, document_.Config().outputRange);
-        return LoadText(kOutputRangeNotSupported).arg(type, range) + QStringLiteral("\n\n") +
+        return LoadText(IDS_OUTPUT_RANGE_NOT_SUPPORTED).arg(type, range) + QStringLiteral("\n\n") +
                LoadText(outputText).arg(type);
     };
     switch (reason) {
     case kWriteCommFailed:
         document_.deviceKnownBits &= static_cast<uint16_t>(~ModuleBit());
-        SetStatus(kReady);
+        SetStatus(IDS_IDLE_MESSAGE);
         ShowBox(BeepKind::Information, BoxIcon::Information,
-                LoadText(kNotWritten).arg(QString(), type), kCommunicationWarning);
+                LoadText(IDS_NOT_WRITTEN).arg(QString(), type), IDS_COMMUNICATION_WARNING);
         break;
     case kWriteNotQ720:
         ShowBox(BeepKind::Error, BoxIcon::Error,
-                LoadText(kNotWritable).arg(type, QLatin1String(kDeviceName)),
-                kConfigurationCaption);
+                LoadText(IDS_NOT_WRITABLE).arg(type, QLatin1String(kDeviceName)),
+                IDS_CONFIGURATION_CAPTION);
         break;
     case kVoltageInsteadOfCurrent:
-        ShowBox(BeepKind::Error, BoxIcon::Error, outputRangeRefusal(kVoltageInsteadOfCurrentText),
-                kConfigurationCaption);
+        ShowBox(BeepKind::Error, BoxIcon::Error, outputRangeRefusal(IDS_VOLTAGE_NOT_CURRENT),
+                IDS_CONFIGURATION_CAPTION);
         break;
     case kCurrentInsteadOfVoltage:
-        ShowBox(BeepKind::Error, BoxIcon::Error, outputRangeRefusal(kCurrentInsteadOfVoltageText),
-                kConfigurationCaption);
+        ShowBox(BeepKind::Error, BoxIcon::Error, outputRangeRefusal(IDS_CURRENT_NOT_VOLTAGE),
+                IDS_CONFIGURATION_CAPTION);
         break;
     default:
         break;

@@ -19,11 +19,6 @@
 namespace q720 {
 
 namespace {
-enum Text : int {
-    kInterfaceCaption = 5147,
-    kSerialInterface = 5148,
-    kNotAvailable = 5149,
-};
 constexpr int kHighestPort = 9;
 
 #ifdef Q_OS_WIN
@@ -34,8 +29,8 @@ constexpr bool kPortsHaveDevices = true;
 } // namespace
 
 QString InterfaceDialog::NotAvailableText(int portNumber, const CSerialPort& port) {
-    QString text = LoadText(kSerialInterface) + QStringLiteral("Com%1").arg(portNumber) +
-                   LoadText(kNotAvailable);
+    QString text = LoadText(IDS_SERIAL_INTERFACE) + QStringLiteral("Com%1").arg(portNumber) +
+                   LoadText(IDS_NOT_AVAILABLE);
     if (kPortsHaveDevices && port.LastOpenFailure() == OpenFailure::PermissionDenied)
         text += QStringLiteral("\n\n%1: permission denied.\nAdd your user to the group that owns "
                                "the device (usually \"dialout\": sudo adduser $USER dialout), "
@@ -196,8 +191,8 @@ void InterfaceDialog::accept() {
     const bool opened = deviceList_ ? port_.Open(device) : port_.Open(selected);
     if (!opened) {
         messages_.Beep(BeepKind::Error);
-        messages_.MessageBox(BoxOwner::MainWindow, NotAvailableText(selected, port_),
-                             LoadText(kInterfaceCaption), BoxButtons::Ok, BoxIcon::Error);
+        messages_.ShowMessageBox(BoxOwner::MainWindow, NotAvailableText(selected, port_),
+                                 LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
         return;
     }
     if (deviceChanged)

@@ -9,7 +9,6 @@
 namespace q720 {
 
 namespace {
-constexpr char kApplicationTitle[] = "Tachometer Q720";
 constexpr char kDefaultDocumentName[] = "NoName";
 } // namespace
 
@@ -39,8 +38,8 @@ QString CQX1720_Document::Title() const {
 
 void CQX1720_Document::ReportFileError(const char* text) {
     messages_.Beep(BeepKind::Warning);
-    messages_.MessageBox(BoxOwner::MainWindow, QString::fromLatin1(text),
-                         QString::fromLatin1(kApplicationTitle), BoxButtons::Ok, BoxIcon::Warning);
+    messages_.ShowMessageBox(BoxOwner::MainWindow, QString::fromLatin1(text),
+                             LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Warning);
 }
 
 bool CQX1720_Document::OnOpenDocument(const QString& path) {
@@ -57,13 +56,13 @@ bool CQX1720_Document::OnOpenDocument(const QString& path) {
         break;
     case Status::NotConfigFile:
         messages_.Beep(BeepKind::Error);
-        messages_.MessageBox(BoxOwner::MainWindow, QString::fromLatin1(text::kNotAConfigFile),
-                             QString::fromLatin1(text::kFileOpenCaption), BoxButtons::Ok,
-                             BoxIcon::Error);
+        messages_.ShowMessageBox(BoxOwner::MainWindow, QString::fromLatin1(text::kNotAConfigFile),
+                                 QString::fromLatin1(text::kFileOpenCaption), BoxButtons::Ok,
+                                 BoxIcon::Error);
         break;
     case Status::NewerVersion:
         messages_.Beep(BeepKind::Error);
-        messages_.MessageBox(
+        messages_.ShowMessageBox(
             BoxOwner::MainWindow,
             QString::fromLatin1(text::kNewerVersion)
                 .arg(QString::fromLatin1(result.version), QString::fromLatin1(kApplicationVersion)),

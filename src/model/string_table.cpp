@@ -8,7 +8,7 @@ namespace {
 
 const QHash<int, const char*>& Table() {
     static const QHash<int, const char*> table{
-#define Q720_STRING(id, text) {id, text},
+#define Q720_STRING(name, number, text) {number, text},
 #include "string_table.inc"
 #undef Q720_STRING
     };

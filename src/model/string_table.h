@@ -1,5 +1,7 @@
 #pragma once
 
+#include "string_ids.h"
+
 #include <QString>
 
 namespace q720 {

@@ -17,8 +17,8 @@ class IUserMessages {
 public:
     virtual ~IUserMessages() = default;
     virtual void Beep(BeepKind kind) = 0;
-    virtual BoxAnswer MessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                                 BoxButtons buttons, BoxIcon icon) = 0;
+    virtual BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
+                                     BoxButtons buttons, BoxIcon icon) = 0;
 };
 
 } // namespace q720

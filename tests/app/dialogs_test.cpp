@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/display_interval_dialog.h"
 #include "dialogs/interface_dialog.h"

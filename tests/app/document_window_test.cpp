@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "app/recent_file_list.h"
 #include "app/single_document.h"
 #include "model/config_file.h"

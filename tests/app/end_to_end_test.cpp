@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "comm/comm_log.h"
 #include "model/config_file.h"
 

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "app/window_placement.h"
 
@@ -180,7 +180,7 @@ TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
         {0, 5162, "Reading configuration parameters from Q720.", "", ""},
         {0, 0, "", "", ""},
     };
-    // The transaction blocks the event loop, so the window must be painted before SendMessage
+    // The transaction blocks the event loop, so the window must be painted before Notify
     // returns, whatever the message said.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     PaintCounter paints;
@@ -189,7 +189,7 @@ TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.wParam << "," << s.lParam);
         paints.count = 0;
-        EXPECT_EQ(Frame().SendMessage(WM_COMM_ACTIVITY, s.wParam, s.lParam), 0);
+        EXPECT_EQ(Frame().Notify(WM_COMM_ACTIVITY, s.wParam, s.lParam), 0);
         EXPECT_EQ(bar.PaneText(0), s.pane0);
         EXPECT_EQ(bar.PaneText(1), s.txd);
         EXPECT_EQ(bar.PaneText(2), s.rxd);
@@ -391,12 +391,12 @@ TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
     app->m_displayInterval = 5;
     Frame().SetPolling(true);
 
-    EXPECT_EQ(Frame().SendMessage(WM_MEASURE_DONE, 0, 0), 0);
+    EXPECT_EQ(Frame().Notify(WM_MEASURE_DONE, 0, 0), 0);
     QTest::qWait(60);
     EXPECT_EQ(cycles, 1); // one tick, then the timer is dead until the next cycle ends
     EXPECT_EQ(hints, std::vector<int>{1});
 
-    EXPECT_EQ(Frame().SendMessage(WM_MEASURE_FAILED, 0, 0), 0);
+    EXPECT_EQ(Frame().Notify(WM_MEASURE_FAILED, 0, 0), 0);
     EXPECT_FALSE(Frame().IsPolling());
     EXPECT_EQ(hints, (std::vector<int>{1, 2}));
 }

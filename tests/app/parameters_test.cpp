@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "comm/parameter_procedures.h"
 #include "comm/protocol.h"
@@ -226,7 +226,7 @@ TEST_F(AppTest, ReadAndWriteFailureNoticesWithoutAnInstrument) {
         messages.Clear();
         if (*c.line)
             messages.Expect(BoxAnswer::Ok);
-        Frame().SendMessage(c.message, c.wParam, 0);
+        Frame().Notify(c.message, c.wParam, 0);
         EXPECT_EQ(messages.Lines(),
                   *c.line ? std::vector<QString>{c.line} : std::vector<QString>{});
     }

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "model/string_table.h"
 #include "app/command_line.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 
 namespace q720::test {
 
-BoxAnswer MessageRecorder::MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+BoxAnswer MessageRecorder::ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
                                       BoxButtons buttons, BoxIcon icon) {
     boxes_.push_back({owner, text, caption, buttons, icon});
     if (script_.empty()) {

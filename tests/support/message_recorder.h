@@ -31,7 +31,7 @@ public:
     void Clear();
 
     void Beep(BeepKind kind) override { beeps_.push_back(kind); }
-    BoxAnswer MessageBox(BoxOwner owner, const QString& text, const QString& caption,
+    BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
                          BoxButtons buttons, BoxIcon icon) override;
 
 private:

@@ -20,7 +20,7 @@ public:
     // Called for each message as it arrives (to read what lParam points to during the call).
     std::function<void(const Message&)> onMessage;
 
-    intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         messages.push_back({message, wParam, lParam});
         if (onMessage)
             onMessage(messages.back());
