@@ -1,7 +1,7 @@
 #include "cli/field_access.h"
 
+#include "entry/field_text.h"
 #include "entry/formats.h"
-#include "model/code_tables.h"
 #include "model/codepage.h"
 
 #include <QRegularExpression>
@@ -13,21 +13,11 @@ namespace q720::cli {
 
 namespace {
 
-QString RealText(std::string_view name, double v) {
-    // The dialogs' formats: currents and the time constant with one decimal, the sensor block's
-    // two-decimal values with two, everything else in the general format.
-    if (name == "sensorCurrentMin" || name == "sensorCurrentMax" || name == "outputTimeConstant")
-        return FormatFixed(v, 1);
-    if (name == "sensorSupply" || name == "triggerLevel")
-        return FormatFixed(v, 2);
-    return FormatReal(v);
-}
-
-QString CodeDisplay(std::string_view name, uint8_t code) {
+// Codes show their number and, where the field has a table, the code's text.
+QString CodeDisplay(const ConfigField& field, uint8_t code) {
     QString text = QString::number(code);
-    CodeTable table;
-    if (CodeTableOfField(name, table)) {
-        QString meaning = CodeText(table, code);
+    if (field.HasCodeTable()) {
+        QString meaning = CodeText(field, code);
         text += meaning.isEmpty() ? QStringLiteral("  (unknown code)")
                                   : QStringLiteral("  (") + meaning + QLatin1Char(')');
     }
@@ -89,31 +79,27 @@ bool ParseInteger(const QString& text, qint64 min, qint64 max, qint64& value) {
     return ok && value >= min && value <= max;
 }
 
-bool ValidName(const QString& text) {
+bool ValidName(const QString& text, int maxCharacters) {
     static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{0,8}")));
-    return pattern.match(text).hasMatch();
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]*")));
+    return text.size() <= maxCharacters && pattern.match(text).hasMatch();
 }
 
 } // namespace
 
 QString DisplayText(const CConfig& config, const ConfigField& field, int index) {
+    if (field.format != ValueFormat::Code)
+        return ValueText(config, field, index);
     return std::visit(
         [&](auto member) -> QString {
             const auto& v = config.*member;
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QByteArray>)
-                return FromCp1252(v);
-            else if constexpr (std::is_same_v<T, double>)
-                return RealText(field.name, v);
-            else if constexpr (std::is_same_v<T, uint8_t>)
-                return CodeDisplay(field.name, v);
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return FormatLong(v);
-            else if constexpr (std::is_same_v<T, std::array<double, 4>>)
-                return RealText(field.name, v[index]);
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return CodeDisplay(field, v);
+            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
+                return CodeDisplay(field, v[index]);
             else
-                return CodeDisplay(field.name, v[index]);
+                return ValueText(config, field, index);
         },
         field.member);
 }
@@ -164,9 +150,11 @@ bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error)
             auto& v = config.*member;
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, QByteArray>) {
-                if (!ValidName(valueText)) {
-                    error =
-                        QStringLiteral("%1 takes at most 8 letters, digits, '-' or '_'").arg(name);
+                const int maxCharacters = field->keystroke.first;
+                if (!ValidName(valueText, maxCharacters)) {
+                    error = QStringLiteral("%1 takes at most %2 letters, digits, '-' or '_'")
+                                .arg(name)
+                                .arg(maxCharacters);
                     return false;
                 }
                 config.SetIfChanged(v, valueText.toLatin1());

@@ -4,6 +4,7 @@
 #include "cli/field_access.h"
 #include "cli/usage.h"
 #include "model/document.h"
+#include "model/string_table.h"
 
 namespace q720::cli {
 
@@ -42,11 +43,11 @@ int RunShow(const QStringList& args) {
     line(QStringLiteral("Format version"), QString::fromLatin1(document.FileVersion()));
     for (const ConfigField& field : ConfigFields()) {
         if (!field.IsArray()) {
-            line(QString::fromLatin1(field.label), DisplayText(config, field, 0));
+            line(LoadText(field.label), DisplayText(config, field, 0));
             continue;
         }
         for (int i = 0; i < field.Count(); ++i)
-            line(QStringLiteral("%1 %2").arg(QString::fromLatin1(field.label)).arg(i + 1),
+            line(QStringLiteral("%1 %2").arg(LoadText(field.label)).arg(i + 1),
                  DisplayText(config, field, i));
     }
     PrintOut(out);

@@ -2,8 +2,8 @@
 
 #include "comm/device_rules.h"
 #include "comm/parameter_procedures.h"
+#include "entry/field_text.h"
 #include "entry/formats.h"
-#include "model/code_tables.h"
 #include "model/codepage.h"
 #include "model/constants.h"
 #include "model/string_table.h"
@@ -97,7 +97,8 @@ void TransferNotices::OnWriteDone(intptr_t outcome) {
 void TransferNotices::OnWriteFailed(uintptr_t reason) {
     const QString type = DeviceType();
     const auto outputRangeRefusal = [&](int outputText) {
-        const QString range = CodeText(CodeTable::OutputRange, document_.Config().outputRange);
+        const QString range =
+            CodeText(FieldOf(&CConfig::outputRange), document_.Config().outputRange);
         return LoadText(IDS_OUTPUT_RANGE_NOT_SUPPORTED).arg(type, range) + QStringLiteral("\n\n") +
                LoadText(outputText).arg(type);
     };
