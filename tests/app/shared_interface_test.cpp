@@ -19,6 +19,10 @@ struct SharedCase {
     Behind behind;
 };
 
+void PrintTo(const SharedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // q720ctl and the desktop program with the same per-user settings: those of the program, which
 // q720ctl finds in the folder that XDG_CONFIG_HOME names.
 class SharedInterface : public AppTest, public ::testing::WithParamInterface<SharedCase> {

@@ -81,6 +81,10 @@ const FailureCase kFailures[] = {
      "the port is in use by another program", false},
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LinkFailure : public InstrumentLinkTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LinkFailure, IsOneBoxWithTheDeviceAndTheReason) {
