@@ -1,7 +1,6 @@
 #include "app/app_settings.h"
 
-#include "comm/serial_port.h"
-#include "model/string_table.h"
+#include "comm/port_link.h"
 
 namespace q720 {
 
@@ -11,8 +10,7 @@ QString KeyPath(const QString& section, const QString& key) {
 }
 } // namespace
 
-AppSettings::AppSettings()
-    : store_(std::make_unique<QSettings>(QStringLiteral("Morvex"), LoadText(IDS_APP_TITLE))) {}
+AppSettings::AppSettings() : store_(OpenUserSettings()) {}
 
 AppSettings::AppSettings(const QString& iniFile)
     : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
@@ -43,16 +41,11 @@ void AppSettings::Sync() {
 }
 
 QString AppSettings::PortDevice(int portNumber) const {
-    const QString device =
-        Value(QLatin1String(settings::kPortsSection), QStringLiteral("COM%1").arg(portNumber))
-            .toString()
-            .trimmed();
-    return device.isEmpty() ? CSerialPort::DefaultPortPath(portNumber) : device;
+    return MappedPortDevice(*store_, portNumber);
 }
 
 void AppSettings::SetPortDevice(int portNumber, const QString& device) {
-    SetValue(QLatin1String(settings::kPortsSection), QStringLiteral("COM%1").arg(portNumber),
-             device);
+    StorePortDevice(*store_, portNumber, device);
 }
 
 } // namespace q720

@@ -25,7 +25,6 @@ inline const Setting<QString> kServiceModuleAddress{"Service", "PW-ModuleAdress"
 inline const Setting<QString> kTraceDirectory{"Settings", "TraceDirectory", QString()};
 inline constexpr char kRecentFileSection[] = "Recent File List";
 inline constexpr char kPlacementSection[] = "Main Window Placement";
-inline constexpr char kPortsSection[] = "Ports";
 } // namespace settings
 
 // The per-user settings store. The program uses the user's store (organization "Morvex",
@@ -63,9 +62,12 @@ public:
     void Sync();
 
     // The device path behind interface COM<n> outside Windows: "Ports"/"COM<n>", by default
-    // the serial port's own default (/dev/ttyS<n-1>).
+    // the serial port's own default (/dev/ttyS<n-1>). q720ctl reads the same entries.
     QString PortDevice(int portNumber) const;
     void SetPortDevice(int portNumber, const QString& device);
+
+    // The store itself, for the instrument link that both programs share.
+    const QSettings& Store() const { return *store_; }
 
 private:
     std::unique_ptr<QSettings> store_;

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "sim/instrument_link.h"
 #include "sim/instrument_options.h"
 
 namespace q720 {
@@ -22,11 +23,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         } else if (!optionsEnded && arg == QLatin1String("--version")) {
             result.action = CommandLine::Action::Version;
             return result;
-        } else if (!optionsEnded && arg == QLatin1String("--simulate")) {
+        } else if (!optionsEnded && sim::IsSimulateOption(arg, &result.simulateOptions)) {
             result.simulate = true;
-        } else if (!optionsEnded && arg.startsWith(QLatin1String("--simulate="))) {
-            result.simulate = true;
-            result.simulateOptions = arg.mid(int(sizeof("--simulate=")) - 1);
         } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             return fail(QStringLiteral("unknown option %1").arg(arg));
         } else if (result.file.isEmpty()) {

@@ -13,7 +13,6 @@
 #include "dialogs/interface_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
-#include "sim/pty_instrument.h"
 
 #include <QCoreApplication>
 #include <QFileOpenEvent>
@@ -49,24 +48,19 @@ private:
 } // namespace
 
 CQX1720App::CQX1720App(AppSettings& settings, IUserMessages& messages)
-    : settings_(settings), messages_(messages) {
-    port_.SetPathResolver([this](int portNumber) { return settings_.PortDevice(portNumber); });
-}
+    : settings_(settings), messages_(messages), link_(settings.Store()) {}
 
 CQX1720App::~CQX1720App() {
     // The window goes first: it refers to the document and the settings.
     frame_.reset();
-    port_.Close();
-    if (simulation_)
-        simulation_->Stop();
 }
 
 CommSeams CQX1720App::Seams() {
-    return CommSeams{port_, clock_, messages_, *frame_};
+    return CommSeams{link_.Port(), clock_, messages_, *frame_};
 }
 
 QString CQX1720App::SimulatedDevice() const {
-    return simulation_ ? simulation_->DevicePath() : QString();
+    return link_.SimulatedDevice();
 }
 
 void CQX1720App::ReadSettings() {
@@ -83,26 +77,16 @@ void CQX1720App::ReadSettings() {
 }
 
 void CQX1720App::OpenCommPort() {
-    if (m_commPort <= 0 || port_.Open(m_commPort, 2400, 0, 8, 0))
+    if (m_commPort <= 0 || link_.OpenInterface(m_commPort, messages_, BoxOwner::None))
         return;
-    messages_.Beep(BeepKind::Error);
-    messages_.ShowMessageBox(BoxOwner::None, InterfaceDialog::NotAvailableText(m_commPort, port_),
-                             LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
     // Stored at exit: the interface that failed is not tried again at the next start.
     m_commPort = 0;
 }
 
-bool CQX1720App::StartSimulation(const QString& text) {
-    sim::InstrumentOptions options;
+bool CQX1720App::StartSimulation(const QString& options) {
     QString error;
-    if (sim::ParseInstrumentOptions(text, options, &error)) {
-        simulation_ = std::make_unique<sim::PtyInstrument>(options);
-        if (simulation_->Start(&error) && port_.Open(simulation_->DevicePath()))
-            return true;
-        if (error.isEmpty())
-            error = port_.LastOpenFailureText();
-        simulation_.reset();
-    }
+    if (link_.OpenSimulated(options, &error))
+        return true;
     messages_.Beep(BeepKind::Error);
     messages_.ShowMessageBox(
         BoxOwner::None,
@@ -161,9 +145,7 @@ void CQX1720App::RegisterCommands() {
 }
 
 void CQX1720App::ExitInstance() {
-    port_.Close();
-    if (simulation_)
-        simulation_->Stop();
+    link_.Close();
     settings_.Set(settings::kCommPort, static_cast<int>(m_commPort));
     settings_.Set(settings::kDisplayInterval, static_cast<int>(m_displayInterval));
     settings_.Sync();
@@ -175,11 +157,34 @@ void CQX1720App::OnAppAbout() {
 }
 
 void CQX1720App::OnSettingsInterface() {
-    InterfaceDialog dialog(m_commPort, port_, settings_, messages_, frame_.get());
-    if (simulation_ && port_.IsOpen() && port_.Path() == simulation_->DevicePath())
-        dialog.SetSimulatedDevice(simulation_->DevicePath());
+    InterfaceDialog dialog(
+        m_commPort, [this](int portNumber) { return settings_.PortDevice(portNumber); },
+        frame_.get());
+    const QString simulated = link_.SimulatedDevice();
+    if (!simulated.isEmpty() && link_.IsOpen() && link_.Port().Path() == simulated)
+        dialog.SetSimulatedDevice(simulated);
+    dialog.SetApply([this](const InterfaceChoice& choice) { return ApplyInterface(choice); });
     if (dialog.exec() == QDialog::Accepted)
-        m_commPort = dialog.SelectedPort();
+        m_commPort = dialog.Choice().portNumber;
+}
+
+bool CQX1720App::ApplyInterface(const InterfaceChoice& choice) {
+    const int selected = choice.portNumber;
+    const bool deviceChanged =
+        selected > 0 && !choice.device.isEmpty() && choice.device != settings_.PortDevice(selected);
+    // The interface in use stays as it is; one that is chosen but not open is opened again.
+    if (selected == m_commPort && !deviceChanged && (selected <= 0 || link_.IsOpen()))
+        return true;
+    if (selected <= 0) {
+        link_.Close();
+        return true;
+    }
+    if (!link_.OpenInterface(selected, messages_, BoxOwner::MainWindow, choice.device))
+        return false;
+    // Kept only once it opened: a typing slip never replaces a working device.
+    if (deviceChanged)
+        settings_.SetPortDevice(selected, choice.device);
+    return true;
 }
 
 QPrinter& CQX1720App::Printer() {

@@ -4,6 +4,7 @@
 #include "comm/clock.h"
 #include "comm/comm_seams.h"
 #include "comm/serial_port.h"
+#include "sim/instrument_link.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,9 +19,7 @@ class CQX1720_Document;
 class CQX1720_MainFrame;
 class IUserMessages;
 class SingleDocument;
-namespace sim {
-class PtyInstrument;
-}
+struct InterfaceChoice;
 
 // What the command line asks for.
 struct StartupOptions {
@@ -52,8 +51,8 @@ public:
     bool m_serialNumberEnabled = false;
     bool m_moduleAddressEnabled = false;
 
-    bool IsPortOpen() const { return port_.IsOpen(); }
-    CSerialPort& Port() { return port_; }
+    bool IsPortOpen() const { return link_.IsOpen(); }
+    CSerialPort& Port() { return link_.Port(); }
     // What a device operation of this run talks through.
     CommSeams Seams();
     // The simulated instrument's device while one serves this run, else empty.
@@ -79,14 +78,16 @@ private:
     void ReadSettings();
     void OpenCommPort();
     bool StartSimulation(const QString& options);
+    // Opens (or closes) what the Interface dialog chose and keeps a new device for the number;
+    // false, with the reason told, when it could not be opened.
+    bool ApplyInterface(const InterfaceChoice& choice);
     void RegisterCommands();
 
     AppSettings& settings_;
     IUserMessages& messages_;
     RecentFileList recentFiles_;
-    CSerialPort port_;
+    sim::InstrumentLink link_;
     SteadyClock clock_;
-    std::unique_ptr<sim::PtyInstrument> simulation_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CQX1720_Document> document_;
     std::unique_ptr<SingleDocument> documents_;

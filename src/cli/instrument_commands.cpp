@@ -1,18 +1,23 @@
 #include "cli/instrument_commands.h"
 
 #include "cli/cli_messages.h"
-#include "cli/instrument_link.h"
 #include "cli/usage.h"
 #include "comm/clock.h"
 #include "comm/comm_log.h"
 #include "comm/parameter_procedures.h"
+#include "comm/port_link.h"
 #include "comm/transfer_notices.h"
 #include "model/document.h"
+#include "sim/instrument_link.h"
 #include "sim/instrument_options.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace q720::cli {
+
+using sim::InstrumentLink;
+using sim::TakeSimulateOption;
 
 namespace {
 
@@ -40,7 +45,8 @@ public:
 
 void AddLinkOptions(Usage& usage) {
     usage.AddOption("p", "port", "DEVICE",
-                    "The serial port: a device path such as /dev/ttyUSB0, or a COM number.");
+                    "The serial port: a device path such as /dev/ttyUSB0, or a COM number, which "
+                    "names the device the desktop program's Interface setting gives it.");
     usage.AddFlag("simulate", "Talk to a simulated instrument started for this run instead of a "
                               "port. --simulate=OPTIONS sets it up, for example "
                               "--simulate=model=720U,firmware=1.23 (the options of q720-sim, "
@@ -69,7 +75,13 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
         SetTraceDirectory(trace);
     }
     exitCode = 1;
-    return simulate ? link.OpenSimulated(simulateOptions, messages) : link.OpenPort(port, messages);
+    if (!simulate)
+        return link.OpenNamed(port, messages);
+    QString error;
+    if (link.OpenSimulated(simulateOptions, &error))
+        return true;
+    PrintError(QStringLiteral("q720ctl: --simulate: %1").arg(error));
+    return false;
 }
 
 // Opens the line and runs a parameter procedure on the document; the exit status: 0 when it
@@ -77,7 +89,9 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
                  IUserMessages& messages) {
-    InstrumentLink link;
+    // COM numbers map to devices as in the desktop program, through the user's settings.
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    InstrumentLink link(*settings);
     int exitCode = 0;
     if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
         return exitCode;

@@ -1,10 +1,5 @@
 #include "dialogs/interface_dialog.h"
 
-#include "app/app_settings.h"
-#include "comm/serial_port.h"
-#include "model/string_table.h"
-#include "model/user_messages.h"
-
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,21 +23,8 @@ constexpr bool kPortsHaveDevices = true;
 #endif
 } // namespace
 
-QString InterfaceDialog::NotAvailableText(int portNumber, const CSerialPort& port) {
-    QString text = LoadText(IDS_SERIAL_INTERFACE) + QStringLiteral("Com%1").arg(portNumber) +
-                   LoadText(IDS_NOT_AVAILABLE);
-    if (kPortsHaveDevices && port.LastOpenFailure() == OpenFailure::PermissionDenied)
-        text += QStringLiteral("\n\n%1: permission denied.\nAdd your user to the group that owns "
-                               "the device (usually \"dialout\": sudo adduser $USER dialout), "
-                               "then log out and in again.")
-                    .arg(port.Path());
-    return text;
-}
-
-InterfaceDialog::InterfaceDialog(int commPort, CSerialPort& port, AppSettings& settings,
-                                 IUserMessages& messages, QWidget* parent)
-    : QDialog(parent), port_(port), settings_(settings), messages_(messages),
-      initialPort_(commPort) {
+InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* parent)
+    : QDialog(parent), deviceOf_(std::move(deviceOf)) {
     setObjectName(QStringLiteral("interfaceDialog"));
     setWindowTitle(QStringLiteral("Setting  < Interface >"));
 
@@ -118,9 +100,14 @@ void InterfaceDialog::SetSimulatedDevice(const QString& device) {
     simulationNote_->setVisible(!device.isEmpty());
 }
 
-int InterfaceDialog::SelectedPort() const {
+InterfaceChoice InterfaceDialog::Choice() const {
+    InterfaceChoice choice;
     // An interface number beyond the list opens the dialog without a selection: none.
-    return std::max(portList_->currentIndex(), 0);
+    choice.portNumber = std::max(portList_->currentIndex(), 0);
+    if (deviceList_ && choice.portNumber > 0)
+        choice.device = choice.portNumber == shownPort_ ? deviceList_->currentText().trimmed()
+                                                        : DeviceFor(choice.portNumber);
+    return choice;
 }
 
 void InterfaceDialog::FillDeviceList() {
@@ -141,7 +128,7 @@ void InterfaceDialog::FillDeviceList() {
 }
 
 QString InterfaceDialog::DeviceFor(int portNumber) const {
-    return editedDevices_.value(portNumber, settings_.PortDevice(portNumber));
+    return editedDevices_.value(portNumber, deviceOf_ ? deviceOf_(portNumber) : QString());
 }
 
 void InterfaceDialog::RememberDevice() {
@@ -169,34 +156,8 @@ void InterfaceDialog::DescribeDevice(const QString& device) {
 }
 
 void InterfaceDialog::accept() {
-    const int selected = SelectedPort();
-    QString device;
-    if (deviceList_ && selected > 0) {
-        RememberDevice();
-        device = DeviceFor(selected);
-    }
-    const bool deviceChanged =
-        deviceList_ && selected > 0 && device != settings_.PortDevice(selected);
-
-    // The interface in use stays as it is; one that is chosen but not open is opened again.
-    if (selected == initialPort_ && !deviceChanged && (selected <= 0 || port_.IsOpen())) {
-        QDialog::accept();
+    if (apply_ && !apply_(Choice()))
         return;
-    }
-    if (selected <= 0) {
-        port_.Close();
-        QDialog::accept();
-        return;
-    }
-    const bool opened = deviceList_ ? port_.Open(device) : port_.Open(selected);
-    if (!opened) {
-        messages_.Beep(BeepKind::Error);
-        messages_.ShowMessageBox(BoxOwner::MainWindow, NotAvailableText(selected, port_),
-                                 LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
-        return;
-    }
-    if (deviceChanged)
-        settings_.SetPortDevice(selected, device);
     QDialog::accept();
 }
 

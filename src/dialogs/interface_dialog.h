@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QString>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -9,20 +11,28 @@ class QPushButton;
 
 namespace q720 {
 
-class AppSettings;
-class CSerialPort;
-class IUserMessages;
+// What the Interface dialog hands back.
+struct InterfaceChoice {
+    int portNumber = 0; // 0: no interface, else COM<n>
+    QString device;     // outside Windows, the device chosen for COM<n>; empty on Windows
+};
 
-// Chooses the serial interface (none or COM1..COM9) and opens it at once. Outside Windows it
-// also shows, and lets the user change, the device behind the chosen number.
+// Chooses the serial interface (none or COM1..COM9). Outside Windows it also shows, and lets
+// the user change, the device behind the chosen number. The caller opens what was chosen.
 class InterfaceDialog : public QDialog {
     Q_OBJECT
 public:
-    InterfaceDialog(int commPort, CSerialPort& port, AppSettings& settings, IUserMessages& messages,
-                    QWidget* parent = nullptr);
+    // The device the settings give a COM number.
+    using DeviceOf = std::function<QString(int portNumber)>;
+    // Carries out the choice when OK is pressed; false keeps the dialog open (the caller has
+    // told the user why).
+    using Apply = std::function<bool(const InterfaceChoice&)>;
 
-    // The interface number chosen; valid after OK.
-    int SelectedPort() const;
+    InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* parent = nullptr);
+
+    // The choice shown now; what OK carried out once accepted.
+    InterfaceChoice Choice() const;
+    void SetApply(Apply apply) { apply_ = std::move(apply); }
     // Set when this run uses a simulated instrument: shown, so that the user knows why the
     // chosen interface is not the one in use.
     void SetSimulatedDevice(const QString& device);
@@ -33,9 +43,6 @@ public:
 
     void accept() override;
 
-    // "The serial Interface Com<n> is not available !", with what to do where that is known.
-    static QString NotAvailableText(int portNumber, const CSerialPort& port);
-
 private:
     void ShowDeviceOf(int portNumber);
     void DescribeDevice(const QString& device);
@@ -43,17 +50,15 @@ private:
     void FillDeviceList();
     QString DeviceFor(int portNumber) const;
 
-    CSerialPort& port_;
-    AppSettings& settings_;
-    IUserMessages& messages_;
-    const int initialPort_;
+    DeviceOf deviceOf_;
+    Apply apply_;
     QComboBox* portList_ = nullptr;
     QComboBox* deviceList_ = nullptr;
     QLabel* deviceInfo_ = nullptr;
     QLabel* simulationNote_ = nullptr;
     QPushButton* rescan_ = nullptr;
     int shownPort_ = 0;
-    // Devices typed or picked in this dialog, by interface number; stored only on success.
+    // Devices typed or picked in this dialog, by interface number.
     QHash<int, QString> editedDevices_;
 };
 

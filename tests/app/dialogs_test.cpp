@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/display_interval_dialog.h"
 #include "dialogs/interface_dialog.h"
+#include "model/string_table.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,7 +74,7 @@ TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
 
 TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     ASSERT_TRUE(Start());
-    InterfaceDialog dialog(2, app->Port(), *settings, messages);
+    InterfaceDialog dialog(2, [this](int n) { return settings->PortDevice(n); });
     EXPECT_EQ(dialog.windowTitle(), "Setting  < Interface >");
     ASSERT_EQ(dialog.PortList().count(), 10);
     EXPECT_EQ(dialog.PortList().itemText(0), "No Interface");
@@ -86,25 +86,45 @@ TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     settings->SetPortDevice(4, "/dev/ttyUSB0");
     dialog.PortList().setCurrentIndex(4);
     EXPECT_EQ(dialog.DeviceList()->currentText(), "/dev/ttyUSB0");
+    dialog.DeviceList()->setEditText(" /dev/ttyACM0 ");
+    EXPECT_EQ(dialog.Choice().portNumber, 4);
+    EXPECT_EQ(dialog.Choice().device, "/dev/ttyACM0");
+    // A device typed for one number stays with it while the user looks at another.
+    dialog.PortList().setCurrentIndex(5);
+    EXPECT_EQ(dialog.Choice().device, "/dev/ttyS4");
+    dialog.PortList().setCurrentIndex(4);
+    EXPECT_EQ(dialog.DeviceList()->currentText(), "/dev/ttyACM0");
     dialog.PortList().setCurrentIndex(0);
     EXPECT_FALSE(dialog.DeviceList()->isEnabled());
+    EXPECT_EQ(dialog.Choice().portNumber, 0);
+    EXPECT_EQ(dialog.Choice().device, QString());
 }
 
 TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(app->IsPortOpen());
-    settings->SetPortDevice(3, dir.Path("no-such-device"));
-    InterfaceDialog dialog(1, app->Port(), *settings, messages);
-    dialog.PortList().setCurrentIndex(3);
-    messages.Expect(BoxAnswer::Ok);
-    dialog.accept();
+    const QString missing = dir.Path("no-such-device");
+    settings->SetPortDevice(3, missing);
+    bool stayedOpen = false;
+    WhenModal<InterfaceDialog>([this, &stayedOpen](InterfaceDialog& d) {
+        d.PortList().setCurrentIndex(3);
+        messages.Expect(BoxAnswer::Ok);
+        d.accept();
+        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+        d.reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
 
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].owner, BoxOwner::MainWindow);
     EXPECT_EQ(messages.Lines(), std::vector<QString>{"Error Message  < Interface >: The serial "
-                                                     "Interface Com3 is not available !"});
+                                                     "Interface Com3 is not available !\n" +
+                                                     missing + ": the device does not exist"});
     EXPECT_EQ(messages.Beeps(), std::vector<BeepKind>{BeepKind::Error});
-    EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(app->IsPortOpen());
+    EXPECT_EQ(app->m_commPort, 1) << "Cancel keeps the interface number";
 }
 
 TEST_F(AppTest, InterfaceInUseIsNotReopened) {
@@ -145,6 +165,23 @@ TEST_F(AppTest, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
     });
     ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
     EXPECT_TRUE(app->IsPortOpen());
+    EXPECT_EQ(app->Port().Path(), device);
     EXPECT_EQ(app->m_commPort, 2);
     EXPECT_EQ(settings->PortDevice(2), device);
+}
+
+TEST_F(AppTest, InterfaceDeviceThatFailsIsNotRemembered) {
+    ASSERT_TRUE(Start());
+    const QString missing = dir.Path("no-such-device");
+    WhenModal<InterfaceDialog>([this, missing](InterfaceDialog& d) {
+        d.PortList().setCurrentIndex(2);
+        d.DeviceList()->setEditText(missing);
+        messages.Expect(BoxAnswer::Ok);
+        d.accept();
+        d.reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(app->m_commPort, 0);
+    EXPECT_EQ(settings->PortDevice(2), "/dev/ttyS1");
 }

@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/command_line.h"
+#include "model/string_table.h"
 
 #include <QFile>
 
@@ -99,7 +99,8 @@ TEST_F(AppTest, InterfaceThatCannotBeOpenedIsReportedAndForgottenAtExit) {
 
     ASSERT_EQ(messages.Boxes().size(), 1u);
     const MessageRecorder::Box& box = messages.Boxes()[0];
-    EXPECT_EQ(box.text, "The serial Interface Com5 is not available !");
+    EXPECT_EQ(box.text, "The serial Interface Com5 is not available !\n" +
+                            dir.Path("no-such-device") + ": the device does not exist");
     EXPECT_EQ(box.caption, "Error Message  < Interface >");
     EXPECT_EQ(box.owner, BoxOwner::None);
     EXPECT_EQ(box.icon, BoxIcon::Error);

@@ -18,7 +18,12 @@ struct CtlResult {
 };
 
 CtlResult Ctl(const QStringList& args) {
+    // q720ctl reads the user's settings for COM numbers: never the real ones here.
+    static const TempDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.Path("config"));
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
     EXPECT_TRUE(p.waitForFinished(20000));
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
@@ -187,7 +192,9 @@ TEST(Cli, InstrumentCommandUsage) {
     EXPECT_EQ(Ctl({"write", "--simulate"}).exitCode, 2) << "no input file";
     CtlResult missing = Ctl({"read", "--port", dir.Path("no-such-tty"), "-o", dir.Path("x.qxc")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.startsWith("Error Message  < Interface >: The serial Interface "));
+    EXPECT_EQ(missing.err, "Error Message  < Interface >: The serial Interface " +
+                               dir.Path("no-such-tty") + " is not available !\n" +
+                               dir.Path("no-such-tty") + ": the device does not exist\n");
     EXPECT_FALSE(QFile::exists(dir.Path("x.qxc")));
     CtlResult badOption = Ctl({"read", "--simulate=bogus=1", "-o", dir.Path("x.qxc")});
     EXPECT_EQ(badOption.exitCode, 1);

@@ -1,0 +1,52 @@
+#include "comm/port_link.h"
+
+#include "comm/serial_port.h"
+#include "model/string_table.h"
+
+#include <QSettings>
+
+namespace q720 {
+
+namespace {
+QString PortKey(int portNumber) {
+    return QStringLiteral("Ports/COM%1").arg(portNumber);
+}
+} // namespace
+
+std::unique_ptr<QSettings> OpenUserSettings() {
+    return std::make_unique<QSettings>(QStringLiteral("Morvex"), LoadText(IDS_APP_TITLE));
+}
+
+QString MappedPortDevice(const QSettings& store, int portNumber) {
+    const QString device = store.value(PortKey(portNumber)).toString().trimmed();
+    return device.isEmpty() ? CSerialPort::DefaultPortPath(portNumber) : device;
+}
+
+void StorePortDevice(QSettings& store, int portNumber, const QString& device) {
+    store.setValue(PortKey(portNumber), device);
+}
+
+QString InterfaceName(int portNumber) {
+    return QStringLiteral("Com%1").arg(portNumber);
+}
+
+QString NotAvailableText(const QString& interfaceName, const CSerialPort& port) {
+    QString text = LoadText(IDS_SERIAL_INTERFACE) + interfaceName + LoadText(IDS_NOT_AVAILABLE);
+    const QString device = port.Path().isEmpty() ? QStringLiteral("(no device)") : port.Path();
+    text += QStringLiteral("\n%1: %2").arg(device, port.LastOpenFailureText());
+#ifndef Q_OS_WIN
+    // The group takes effect only in a new session, which people rarely guess.
+    if (port.LastOpenFailure() == OpenFailure::PermissionDenied)
+        text += QStringLiteral("\n(sudo usermod -aG dialout $USER, then log out and in again)");
+#endif
+    return text;
+}
+
+void ReportNotAvailable(IUserMessages& messages, BoxOwner owner, const QString& interfaceName,
+                        const CSerialPort& port) {
+    messages.Beep(BeepKind::Error);
+    messages.ShowMessageBox(owner, NotAvailableText(interfaceName, port),
+                            LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
+}
+
+} // namespace q720

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/user_messages.h"
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+namespace q720 {
+
+class CSerialPort;
+
+// The per-user settings store that the desktop program and q720ctl share (organization "Morvex",
+// application "Tachometer Q720"), so that both reach the same device for a COM number.
+std::unique_ptr<QSettings> OpenUserSettings();
+
+// The device behind interface COM<n>: the store's "Ports"/"COM<n>", else the serial port's
+// default (/dev/ttyS<n-1>, COMn on Windows).
+QString MappedPortDevice(const QSettings& store, int portNumber);
+void StorePortDevice(QSettings& store, int portNumber, const QString& device);
+
+// How the messages name interface n: "Com3".
+QString InterfaceName(int portNumber);
+
+// "The serial Interface <name> is not available !" and, below it, the device and why it could
+// not be opened, as the port's last open attempt found.
+QString NotAvailableText(const QString& interfaceName, const CSerialPort& port);
+// That text as an error box, with its beep.
+void ReportNotAvailable(IUserMessages& messages, BoxOwner owner, const QString& interfaceName,
+                        const CSerialPort& port);
+
+} // namespace q720
