@@ -79,7 +79,6 @@ private:
     void ReadSettings();
     void OpenCommPort();
     bool StartSimulation(const QString& options);
-    void RegisterCommands();
 
     AppSettings& settings_;
     IUserMessages& messages_;
