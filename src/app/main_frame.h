@@ -33,7 +33,7 @@ public:
 
     // Commands, built from the command table. A command runs its handler when chosen; it is
     // enabled while it has a handler and its enabling rule allows it.
-    // Replaces the handler the table gives (a command the table has no handler for yet).
+    // Puts a handler in place of the table's (an owner that binds at run time; tests).
     void SetCommandHandler(int id, std::function<void()> handler);
     QAction* Action(int id) const;
     // What the enabling rule says, whether or not the command has its handler yet.

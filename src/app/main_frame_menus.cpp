@@ -2,6 +2,7 @@
 #include "app/main_frame.h"
 #include "app/qx1720_app.h"
 #include "app/recent_file_list.h"
+#include "app/single_document.h"
 #include "model/string_table.h"
 
 #include <QMenuBar>
