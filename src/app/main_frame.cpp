@@ -50,7 +50,6 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     setStatusBar(statusBar_);
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
-    RegisterOwnCommands();
     statusBar_->SetMessage(IDS_IDLE_MESSAGE);
 
     // Enabled states follow the program's state whenever the event loop falls idle.
@@ -62,36 +61,28 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
 
 CQX1720_MainFrame::~CQX1720_MainFrame() = default;
 
-void CQX1720_MainFrame::RegisterOwnCommands() {
-    const auto portOpen = [this] { return app_.IsPortOpen(); };
-    const auto idleWithPort = [this] { return !polling_ && app_.IsPortOpen(); };
-
-    SetCommandRule(ID_ABOUT_Q720, portOpen);
-    SetCommandRule(ID_READ_PARAMETERS, idleWithPort);
-    SetCommandRule(ID_WRITE_PARAMETERS, idleWithPort);
-    SetCommandRule(ID_MEASURE_START, idleWithPort);
-    SetCommandRule(ID_MEASURE_STOP, [this] { return polling_; });
-    SetCommandRule(ID_SETTINGS_INTERFACE, [this] { return !polling_; });
-    SetCommandRule(ID_SERVICE_SERIAL_NUMBER,
-                   [this, idleWithPort] { return idleWithPort() && app_.m_serialNumberEnabled; });
-    SetCommandRule(ID_SERVICE_CALIBRATION,
-                   [this, idleWithPort] { return idleWithPort() && app_.m_calibrationEnabled; });
-    SetCommandRule(ID_FILE_SAVE, [this] { return document_.IsModified(); });
-    // Parameter protection belongs to the device family's other member ("QX1720").
-    SetCommandRule(ID_CONFIG_PROTECTION, [] { return false; });
-
-    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { toolBar_->setVisible(toolBar_->isHidden()); });
-    SetCommandHandler(ID_VIEW_STATUS_BAR,
-                      [this] { statusBar_->setVisible(statusBar_->isHidden()); });
-    SetCommandHandler(ID_APP_EXIT, [this] { close(); });
-}
-
 void CQX1720_MainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     commands_[id].handler = std::move(handler);
 }
 
-void CQX1720_MainFrame::SetCommandRule(int id, std::function<bool()> rule) {
-    commands_[id].rule = std::move(rule);
+CommandState CQX1720_MainFrame::State() const {
+    return CommandState{.polling = polling_,
+                        .portOpen = app_.IsPortOpen(),
+                        .serialNumberCode = app_.m_serialNumberEnabled,
+                        .calibrationCode = app_.m_calibrationEnabled,
+                        .documentModified = document_.IsModified()};
+}
+
+void CQX1720_MainFrame::OnViewToolbar() {
+    toolBar_->setVisible(toolBar_->isHidden());
+}
+
+void CQX1720_MainFrame::OnViewStatusBar() {
+    statusBar_->setVisible(statusBar_->isHidden());
+}
+
+void CQX1720_MainFrame::OnAppExit() {
+    close();
 }
 
 QAction* CQX1720_MainFrame::Action(int id) const {
@@ -101,7 +92,7 @@ QAction* CQX1720_MainFrame::Action(int id) const {
 
 bool CQX1720_MainFrame::CommandAllowed(int id) const {
     const auto it = commands_.find(id);
-    return it != commands_.end() && (!it->second.rule || it->second.rule());
+    return it != commands_.end() && Allows(it->second.enabling, State());
 }
 
 bool CQX1720_MainFrame::RunCommand(int id) {
@@ -116,9 +107,10 @@ bool CQX1720_MainFrame::RunCommand(int id) {
 }
 
 void CQX1720_MainFrame::UpdateCommandUI() {
+    const CommandState state = State();
     for (const auto& [id, command] : commands_)
         if (command.action)
-            command.action->setEnabled(command.handler && CommandAllowed(id));
+            command.action->setEnabled(command.handler && Allows(command.enabling, state));
     Action(ID_VIEW_TOOLBAR)->setChecked(!toolBar_->isHidden());
     Action(ID_VIEW_STATUS_BAR)->setChecked(!statusBar_->isHidden());
     const QString title = app_.Documents().WindowTitle();

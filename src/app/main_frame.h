@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_table.h"
 #include "comm/notifications.h"
 #include "comm/parameter_procedures.h"
 #include "comm/transfer_notices.h"
@@ -30,10 +31,10 @@ public:
                       AppSettings& settings);
     ~CQX1720_MainFrame() override;
 
-    // Commands. A command runs its handler when chosen; it is enabled while it has a handler
-    // and its rule (if any) allows it.
+    // Commands, built from the command table. A command runs its handler when chosen; it is
+    // enabled while it has a handler and its enabling rule allows it.
+    // Puts a handler in place of the table's (an owner that binds at run time; tests).
     void SetCommandHandler(int id, std::function<void()> handler);
-    void SetCommandRule(int id, std::function<bool()> rule);
     QAction* Action(int id) const;
     // What the enabling rule says, whether or not the command has its handler yet.
     bool CommandAllowed(int id) const;
@@ -62,6 +63,9 @@ public:
 
     void OnReadParameters();
     void OnWriteParameters();
+    void OnViewToolbar();
+    void OnViewStatusBar();
+    void OnAppExit();
 
     // Window messages of the device operations, handled before this returns.
     intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -86,15 +90,16 @@ private:
     struct Command {
         QAction* action = nullptr;
         std::function<void()> handler;
-        std::function<bool()> rule;
+        Enabling enabling = Enabling::Always;
     };
 
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
-    void RegisterOwnCommands();
     void RebuildRecentFileMenu();
-    QAction* NewAction(int id, const QString& text, const char* icon = nullptr);
+    void NewAction(const CommandRow& row);
+    std::function<void()> Bind(const CommandRow& row);
+    CommandState State() const;
 
     BoxAnswer Ask(const QString& text, const QString& caption, BoxButtons buttons);
     ParameterJob Job();
@@ -106,9 +111,7 @@ private:
     CMainStatusBar* statusBar_ = nullptr;
     TransferNotices notices_;
     QToolBar* toolBar_ = nullptr;
-    QMenu* fileMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
     std::map<int, Command> commands_;
     bool polling_ = false;
     bool placementRestored_ = false;

@@ -114,7 +114,6 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     documents_->changed = [this] { frame_->UpdateCommandUI(); };
     frame_->queryClose = [this] { return documents_->SaveModified(); };
     frame_->openDroppedFile = [this](const QString& path) { documents_->OpenDocumentFile(path); };
-    RegisterCommands();
     if (QCoreApplication* qapp = QCoreApplication::instance())
         qapp->installEventFilter(new FileOpenRequests(*documents_, frame_.get()));
 
@@ -125,23 +124,6 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     frame_->repaint();
     frame_->setAcceptDrops(true);
     return true;
-}
-
-void CQX1720App::RegisterCommands() {
-    CQX1720_MainFrame& f = *frame_;
-    SingleDocument& d = *documents_;
-    f.SetCommandHandler(ID_FILE_NEW, [&d] { d.FileNew(); });
-    f.SetCommandHandler(ID_FILE_OPEN, [&d] { d.FileOpen(); });
-    f.SetCommandHandler(ID_FILE_SAVE, [&d] { d.FileSave(); });
-    f.SetCommandHandler(ID_FILE_SAVE_AS, [&d] { d.FileSaveAs(); });
-    for (int i = 0; i < RecentFileList::kSize; ++i)
-        f.SetCommandHandler(ID_FILE_MRU_FILE1 + i, [&d, i] { d.OpenRecentFile(i); });
-    f.SetCommandHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
-    f.SetCommandHandler(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
-    f.SetCommandHandler(ID_SETTINGS_INTERFACE, [this] { OnSettingsInterface(); });
-    f.SetCommandHandler(ID_SETTINGS_DISPLAY_INTERVAL, [this] { OnSettingsDisplayInterval(); });
-    f.SetCommandHandler(ID_READ_PARAMETERS, [&f] { f.OnReadParameters(); });
-    f.SetCommandHandler(ID_WRITE_PARAMETERS, [&f] { f.OnWriteParameters(); });
 }
 
 void CQX1720App::ExitInstance() {

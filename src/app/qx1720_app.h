@@ -81,7 +81,6 @@ private:
     // Opens (or closes) what the Interface dialog chose and keeps a new device for the number;
     // false, with the reason told, when it could not be opened.
     bool ApplyInterface(const InterfaceChoice& choice);
-    void RegisterCommands();
 
     AppSettings& settings_;
     IUserMessages& messages_;

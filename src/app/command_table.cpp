@@ -1,0 +1,134 @@
+#include "app/command_table.h"
+
+#include "app/main_frame.h"
+#include "app/qx1720_app.h"
+#include "app/single_document.h"
+
+namespace q720 {
+
+namespace {
+
+using enum CommandMenu;
+using G = ToolGroup;
+using E = Enabling;
+using S = CommandStyle;
+using Frame = CQX1720_MainFrame;
+
+// Commands without a handler yet stay disabled until one is filled in here.
+constexpr CommandRow kCommands[] = {
+    // clang-format off
+    {.id = ID_FILE_NEW, .menu = File, .text = "&New", .icon = "new", .toolGroup = G::File,
+     .handler = &SingleDocument::FileNew},
+    {.id = ID_FILE_OPEN, .menu = File, .text = "&Open...", .icon = "open", .toolGroup = G::File,
+     .handler = &SingleDocument::FileOpen},
+    {.id = ID_FILE_SAVE, .menu = File, .separatorBefore = true, .text = "&Save", .icon = "save",
+     .toolGroup = G::File, .enabling = E::DocumentModified, .handler = &SingleDocument::FileSave},
+    {.id = ID_FILE_SAVE_AS, .menu = File, .text = "Save &As...",
+     .handler = &SingleDocument::FileSaveAs},
+    {.id = ID_FILE_PRINT, .menu = File, .separatorBefore = true, .text = "&Print...",
+     .icon = "print", .toolGroup = G::Print},
+    {.id = ID_FILE_PRINT_PREVIEW, .menu = File, .text = "Print Pre&view", .icon = "print_preview",
+     .toolGroup = G::Print},
+    {.id = ID_FILE_PRINT_SETUP, .menu = File, .text = "Print S&etup...",
+     .handler = &CQX1720App::OnFilePrintSetup},
+    {.id = ID_FILE_MRU_FILE1, .menu = File, .separatorBefore = true, .style = S::RecentFile,
+     .handler = &SingleDocument::OpenRecentFile},
+    {.id = ID_FILE_MRU_FILE2, .menu = File, .style = S::RecentFile,
+     .handler = &SingleDocument::OpenRecentFile},
+    {.id = ID_FILE_MRU_FILE3, .menu = File, .style = S::RecentFile,
+     .handler = &SingleDocument::OpenRecentFile},
+    {.id = ID_FILE_MRU_FILE4, .menu = File, .style = S::RecentFile,
+     .handler = &SingleDocument::OpenRecentFile},
+    {.id = ID_APP_EXIT, .menu = File, .separatorBefore = true, .text = "E&xit",
+     .handler = &Frame::OnAppExit},
+
+    {.id = ID_MEASURE_START, .menu = Q720, .text = "&Start - Reading Measure Data",
+     .icon = "start", .toolGroup = G::Measure, .enabling = E::IdleWithPort},
+    {.id = ID_MEASURE_STOP, .menu = Q720, .text = "St&op - Reading Measure Data", .icon = "stop",
+     .toolGroup = G::Measure, .enabling = E::WhilePolling},
+    {.id = ID_READ_PARAMETERS, .menu = Q720, .separatorBefore = true,
+     .text = "&Read Parameters...", .icon = "read_parameters", .toolGroup = G::Parameters,
+     .enabling = E::IdleWithPort, .handler = &Frame::OnReadParameters},
+    {.id = ID_WRITE_PARAMETERS, .menu = Q720, .text = "&Write Parameters...",
+     .icon = "write_parameters", .toolGroup = G::Parameters, .enabling = E::IdleWithPort,
+     .handler = &Frame::OnWriteParameters},
+    {.id = ID_ABOUT_Q720, .menu = Q720, .separatorBefore = true, .text = "&About Q720...",
+     .icon = "about_q720", .toolGroup = G::Instrument, .enabling = E::PortOpen},
+
+    {.id = ID_CONFIG_SYSTEM, .menu = Configuration, .text = "&System...", .icon = "system",
+     .toolGroup = G::Configuration},
+    {.id = ID_CONFIG_SENSOR, .menu = Configuration, .text = "Se&nsor...", .icon = "sensor",
+     .toolGroup = G::Configuration},
+    {.id = ID_CONFIG_ANALOG_OUTPUT, .menu = Configuration, .text = "&Analog Output...",
+     .icon = "analog_output", .toolGroup = G::Configuration},
+    {.id = ID_CONFIG_LIMITS, .menu = Configuration, .text = "&Limits...", .icon = "limits",
+     .toolGroup = G::Configuration},
+    {.id = ID_CONFIG_RELAY_CONTROL, .menu = Configuration, .text = "&Relay Control...",
+     .icon = "relay_control", .toolGroup = G::Configuration},
+    {.id = ID_CONFIG_PROTECTION, .menu = Configuration, .text = "&Parameter Protection...",
+     .icon = "parameter_protection", .toolGroup = G::Configuration, .enabling = E::Never},
+    {.id = ID_CONFIG_NAME, .menu = Configuration, .separatorBefore = true,
+     .text = "&Configuration Name..."},
+
+    {.id = ID_VIEW_TOOLBAR, .menu = View, .text = "&Toolbar", .style = S::Check,
+     .handler = &Frame::OnViewToolbar},
+    {.id = ID_VIEW_STATUS_BAR, .menu = View, .text = "&Status Bar", .style = S::Check,
+     .handler = &Frame::OnViewStatusBar},
+
+    {.id = ID_SETTINGS_INTERFACE, .menu = Settings, .text = "&Interface...",
+     .enabling = E::NotPolling, .handler = &CQX1720App::OnSettingsInterface},
+    {.id = ID_SETTINGS_DISPLAY_INTERVAL, .menu = Settings, .text = "&Display Interval...",
+     .handler = &CQX1720App::OnSettingsDisplayInterval},
+
+    {.id = ID_APP_ABOUT, .menu = Help, .text = "&About...", .icon = "about", .toolGroup = G::Help,
+     .handler = &CQX1720App::OnAppAbout},
+
+    // The service functions have no menu; their keys work while the service code is present.
+    {.id = ID_SERVICE_SERIAL_NUMBER, .text = "Serial &Number...", .shortcut = "Ctrl+Shift+N",
+     .enabling = E::IdleWithPortAndSerialNumberCode},
+    {.id = ID_SERVICE_CALIBRATION, .text = "&Calibration...", .shortcut = "Ctrl+Shift+K",
+     .enabling = E::IdleWithPortAndCalibrationCode},
+    // clang-format on
+};
+
+constexpr MenuTitle kMenus[] = {
+    {File, "&File"}, {Q720, "&Q720"},         {Configuration, "&Configuration"},
+    {View, "&View"}, {Settings, "S&ettings"}, {Help, "&?"},
+};
+
+} // namespace
+
+bool Allows(Enabling rule, const CommandState& s) {
+    const bool idleWithPort = s.portOpen && !s.polling;
+    switch (rule) {
+    case Enabling::Always:
+        return true;
+    case Enabling::PortOpen:
+        return s.portOpen;
+    case Enabling::IdleWithPort:
+        return idleWithPort;
+    case Enabling::WhilePolling:
+        return s.polling;
+    case Enabling::NotPolling:
+        return !s.polling;
+    case Enabling::IdleWithPortAndSerialNumberCode:
+        return idleWithPort && s.serialNumberCode;
+    case Enabling::IdleWithPortAndCalibrationCode:
+        return idleWithPort && s.calibrationCode;
+    case Enabling::DocumentModified:
+        return s.documentModified;
+    case Enabling::Never:
+        return false;
+    }
+    return false;
+}
+
+std::span<const CommandRow> CommandTable() {
+    return kCommands;
+}
+
+std::span<const MenuTitle> MenuTitles() {
+    return kMenus;
+}
+
+} // namespace q720
