@@ -27,7 +27,8 @@ public:
 
     using CSerialProtocol::CSerialProtocol;
 
-    // Parameter groups. Limits are numbered 1 and 2 (element n - 1 of the arrays).
+    // Parameter groups. A limit is numbered 1 to 4 (element n - 1 of the arrays); the
+    // parameter procedures transfer limits 1 and 2 only.
     bool ReadSystem(uint8_t module, CConfig& config);
     bool WriteSystem(uint8_t module, const CConfig& config);
     bool ReadSensor(uint8_t module, CConfig& config);

@@ -12,7 +12,8 @@ inline constexpr uint32_t kPurgeRxClear = 0x08;
 inline constexpr uint32_t kPurgeAll = 0x0F;
 
 // The port operations the transaction engine needs. The real line is a serial port; tests wire
-// an in-memory line to the simulated instrument. None of them waits for the line.
+// an in-memory line to the simulated instrument. Nothing waits for the instrument: reads take
+// what is queued, and a write returns once its bytes have left.
 class ISerialLine {
 public:
     virtual ~ISerialLine() = default;
@@ -22,7 +23,8 @@ public:
     virtual bool Query(uint32_t* errors, uint32_t* queued) = 0;
     // Takes at most `max` of the bytes already queued; never waits for more.
     virtual uint32_t Read(uint8_t* buffer, uint32_t max) = 0;
-    // Sends the bytes one at a time; returns `count` (failures of single bytes are not reported).
+    // Sends the bytes one at a time and returns `count`: a byte that cannot be sent is not
+    // reported, the missing answer tells the engine.
     virtual uint32_t Write(const uint8_t* buffer, uint32_t count) = 0;
 };
 

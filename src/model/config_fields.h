@@ -93,7 +93,8 @@ struct ConfigField {
     bool IsChecked(int element) const { return element < checkedElements; }
 };
 
-// Every field, in file order.
+// Every field in the order of the file, except that the file interleaves the four limits:
+// limitLow, limitHigh, limitMode and limitStatus of limit 1, then of limit 2, and so on.
 std::span<const ConfigField> ConfigFields();
 const ConfigField* FindConfigField(std::string_view name);
 // The field of a member, e.g. FieldOf(&CConfig::outputRange); every member has one.

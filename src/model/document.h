@@ -23,7 +23,7 @@ public:
     uint16_t deviceKnownBits = 0;
     uint8_t currentModule = 0;
 
-    // 1 after New, 0 after a file was loaded or stored.
+    // True after New, false once a file was loaded or stored.
     bool isNewDocument = true;
     // The configuration file last opened or saved; empty after New.
     QString currentFilePath;
