@@ -38,7 +38,7 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
                                      IUserMessages& messages, AppSettings& settings)
     : QMainWindow(nullptr), app_(app), document_(document), messages_(messages),
       settings_(settings),
-      notices_(document, messages, [this](int textId) { statusBar_->SetMessage(textId); }) {
+      notices_(document, messages, [this](StringId text) { statusBar_->SetMessage(text); }) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
     setCentralWidget(new QWidget(this));

@@ -15,7 +15,7 @@ intptr_t CQX1720_MainFrame::Notify(uint32_t message, uintptr_t wParam, intptr_t 
     switch (message) {
     case WM_COMM_ACTIVITY:
         if (wParam == 0)
-            statusBar_->SetMessage(static_cast<int>(lParam));
+            statusBar_->SetMessage(static_cast<StringId>(lParam));
         else if (wParam == 1)
             statusBar_->SetTransmit(lParam != 0);
         else if (wParam == 2)

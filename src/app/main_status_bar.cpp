@@ -50,8 +50,8 @@ void CMainStatusBar::SetPane(int pane, const QString& text) {
         label->repaint();
 }
 
-void CMainStatusBar::SetMessage(int textId) {
-    SetPane(Message, LoadText(textId));
+void CMainStatusBar::SetMessage(StringId text) {
+    SetPane(Message, LoadText(text));
 }
 
 void CMainStatusBar::SetMessageText(const QString& text) {

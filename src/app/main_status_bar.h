@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/string_table.h"
+
 #include <QStatusBar>
 #include <array>
 
@@ -18,7 +20,7 @@ public:
     explicit CMainStatusBar(QWidget* parent = nullptr);
 
     // The string-table text with this number (0: empty) in the message pane.
-    void SetMessage(int textId);
+    void SetMessage(StringId text);
     void SetMessageText(const QString& text);
     void SetTransmit(bool on);
     void SetReceive(bool on);

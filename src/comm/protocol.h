@@ -91,7 +91,7 @@ protected:
     // Builds the request frame of the current transaction from the send payload.
     virtual void BuildRequest(char command) = 0;
 
-    // Information beep, then the box with the message (5177 gets the code as %1).
+    // Information beep, then the box with the message (IDS_DEVICE_ERROR gets the code as %1).
     void ShowError(StringId messageId, uint8_t code = 0);
 
     CommSeams seams_;

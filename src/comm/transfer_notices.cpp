@@ -13,7 +13,7 @@ namespace q720 {
 namespace {} // namespace
 
 TransferNotices::TransferNotices(CQX1720_Document& document, IUserMessages& messages,
-                                 std::function<void(int)> setStatus)
+                                 std::function<void(StringId)> setStatus)
     : document_(document), messages_(messages), setStatus_(std::move(setStatus)) {}
 
 bool TransferNotices::Handle(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -43,9 +43,9 @@ uint16_t TransferNotices::ModuleBit() const {
     return static_cast<uint16_t>(1u << document_.currentModule);
 }
 
-void TransferNotices::SetStatus(int textId) {
+void TransferNotices::SetStatus(StringId text) {
     if (setStatus_)
-        setStatus_(textId);
+        setStatus_(text);
 }
 
 void TransferNotices::ShowBox(BeepKind beep, BoxIcon icon, const QString& text, int captionId) {

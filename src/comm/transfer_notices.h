@@ -2,6 +2,7 @@
 
 #include "comm/notifications.h"
 #include "model/document.h"
+#include "model/string_table.h"
 #include "model/user_messages.h"
 
 #include <functional>
@@ -13,9 +14,9 @@ namespace q720 {
 // The main window and q720ctl both hand the procedures' notifications to it.
 class TransferNotices {
 public:
-    // `setStatus` shows a string-table text in the status line (number 57345 is "Ready.").
+    // `setStatus` shows a string-table text in the status line (IDS_IDLE_MESSAGE is "Ready.").
     TransferNotices(CQX1720_Document& document, IUserMessages& messages,
-                    std::function<void(int textId)> setStatus = {});
+                    std::function<void(StringId text)> setStatus = {});
 
     // Handles WM_READ_DONE, WM_READ_FAILED, WM_WRITE_DONE and WM_WRITE_FAILED; false for any
     // other message.
@@ -27,13 +28,13 @@ private:
     void OnWriteDone(intptr_t outcome);
     void OnWriteFailed(uintptr_t reason);
     void ShowBox(BeepKind beep, BoxIcon icon, const QString& text, int captionId);
-    void SetStatus(int textId);
+    void SetStatus(StringId text);
     QString DeviceType() const;
     uint16_t ModuleBit() const;
 
     CQX1720_Document& document_;
     IUserMessages& messages_;
-    std::function<void(int)> setStatus_;
+    std::function<void(StringId)> setStatus_;
 };
 
 } // namespace q720
