@@ -78,6 +78,11 @@ const SaveQuestionCase kSaveQuestionCases[] = {
     {"Yes", BoxAnswer::Yes, true, true},
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveQuestion : public AppTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
 
 } // namespace

@@ -218,6 +218,11 @@ const EnablingCase kEnablingCases[] = {
     {"PollingWithPortAndCodes", true, true, true, true, {1, 0, 0, 0, 1, 0, 0, 0}},
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const EnablingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandEnabling : public AppTest, public ::testing::WithParamInterface<EnablingCase> {};
 
 } // namespace

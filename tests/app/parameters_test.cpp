@@ -91,6 +91,11 @@ const UnsavedCase kUnsavedCases[] = {
     {"YesThenSaveThenCancel", {BoxAnswer::Yes, BoxAnswer::Yes, BoxAnswer::Cancel}, false},
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const UnsavedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadWithUnsavedChanges : public AppTest, public ::testing::WithParamInterface<UnsavedCase> {};
 
 } // namespace
@@ -255,6 +260,10 @@ const CloseCase kCloseCases[] = {
     {"YesWrites", "", true, false, {BoxAnswer::Yes, BoxAnswer::Yes}, true, true},
     {"YesButWriteDeclined", "", true, false, {BoxAnswer::Yes, BoxAnswer::No}, true, false},
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseTimeCheck : public AppTest, public ::testing::WithParamInterface<CloseCase> {};
 

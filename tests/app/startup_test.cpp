@@ -19,6 +19,11 @@ struct StartupCase {
     int displayInterval;
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartupSettings : public AppTest, public ::testing::WithParamInterface<StartupCase> {};
 
 const StartupCase kStartupCases[] = {
