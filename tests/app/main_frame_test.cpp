@@ -4,6 +4,7 @@
 #include "app/main_status_bar.h"
 #include "app/window_placement.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusTipEvent>
@@ -396,9 +397,22 @@ TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
     app->m_displayInterval = 5;
     Frame().SetPolling(true);
 
+    // The frame's registered timers show the measure timer come and go without a race.
+    const auto timerIds = [this] {
+        QList<int> ids;
+        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(&Frame()))
+            ids.append(t.timerId);
+        return ids;
+    };
+    const QList<int> before = timerIds();
+
     EXPECT_EQ(Frame().Notify(WM_MEASURE_DONE, 0, 0), 0);
-    QTest::qWait(60);
+    QList<int> started = timerIds();
+    started.removeIf([&before](int id) { return before.contains(id); });
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&cycles] { return cycles > 0; }, 10000));
     EXPECT_EQ(cycles, 1); // one tick, then the timer is dead until the next cycle ends
+    EXPECT_FALSE(timerIds().contains(started[0]));
     EXPECT_EQ(hints, std::vector<int>{1});
 
     EXPECT_EQ(Frame().Notify(WM_MEASURE_FAILED, 0, 0), 0);

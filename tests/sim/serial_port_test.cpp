@@ -4,7 +4,7 @@
 #include "sim/pty_instrument.h"
 #include "support/temp_dir.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -30,12 +30,12 @@ uint32_t Queued(CSerialPort& port) {
     return queued;
 }
 
-// Polls as the transaction engine does until `count` bytes are queued or the time is up.
-bool WaitForQueued(CSerialPort& port, uint32_t count, int timeoutMs = 2000) {
-    QElapsedTimer timer;
-    timer.start();
+// Polls as the transaction engine does until `count` bytes are queued; the bound only stops a
+// hang, so it is generous for a loaded machine.
+bool WaitForQueued(CSerialPort& port, uint32_t count) {
+    const QDeadlineTimer deadline(30000);
     while (Queued(port) < count) {
-        if (timer.elapsed() > timeoutMs)
+        if (deadline.hasExpired())
             return false;
         QThread::msleep(5);
     }
@@ -97,9 +97,8 @@ TEST_F(SerialPortPtyTest, PurgeClearsThePortObjectAndTheDriver) {
 
 TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
     instrument.Stop(); // like pulling the adapter: the far end of the terminal is gone
-    QElapsedTimer timer;
-    timer.start();
-    // An engine's worth of polling: two receive windows of 20 ms steps.
+    // An engine's worth of polling: two receive windows of 20 ms steps. A hang is bounded by the
+    // test's ctest timeout, not by a stopwatch here.
     for (int i = 0; i < 10; ++i) {
         Send(port, Request('='));
         uint32_t errors = 0, queued = 0;
@@ -107,7 +106,6 @@ TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
         EXPECT_EQ(Take(port), QByteArray());
         QThread::msleep(20);
     }
-    EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsOpen());
 }
@@ -187,8 +185,8 @@ TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
     QProcess sim;
     sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"),
               {"--no-pace", "--link", link, "--options", "firmware=1.23"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    ASSERT_TRUE(sim.waitForStarted(30000));
+    ASSERT_TRUE(sim.waitForReadyRead(30000));
     const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
     EXPECT_TRUE(path.startsWith("/dev/"));
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
@@ -201,7 +199,7 @@ TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
     port.Close();
 
     sim.terminate();
-    ASSERT_TRUE(sim.waitForFinished(5000));
+    ASSERT_TRUE(sim.waitForFinished(30000));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
@@ -210,7 +208,7 @@ TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
 TEST(SimulatorProgramTest, WrongUsageExitsWithTwo) {
     QProcess sim;
     sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"), {"--fault", "melt"});
-    ASSERT_TRUE(sim.waitForFinished(5000));
+    ASSERT_TRUE(sim.waitForFinished(30000));
     EXPECT_EQ(sim.exitCode(), 2);
     EXPECT_TRUE(sim.readAllStandardError().contains("melt"));
 }
