@@ -1,6 +1,6 @@
 #include "sim/q720_device.h"
 
-#include "frames.h"
+#include "support/frames.h"
 
 #include <gtest/gtest.h>
 
