@@ -13,6 +13,12 @@
 using namespace q720;
 using namespace q720::test;
 
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using DisplayIntervalSetting = AppTest;
+using InterfaceSetting = AppTest;
+} // namespace
+
 TEST(AboutDialog, ShowsNameVersionAndOk) {
     AboutDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "About");
@@ -48,7 +54,7 @@ TEST(DisplayIntervalDialog, ListAndValuesMapBothWays) {
     }
 }
 
-TEST_F(AppTest, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero) {
+TEST_F(DisplayIntervalSetting, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero) {
     Set("Settings", "DisplayInterval", 3000);
     ASSERT_TRUE(Start());
     int shownIndex = -2;
@@ -61,7 +67,7 @@ TEST_F(AppTest, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero)
     EXPECT_EQ(app->m_displayInterval, 0);
 }
 
-TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
+TEST_F(DisplayIntervalSetting, DisplayIntervalChosenIsStoredAtExit) {
     ASSERT_TRUE(Start());
     WhenModal<DisplayIntervalDialog>([](DisplayIntervalDialog& d) {
         d.List().setCurrentIndex(4); // "½ second"
@@ -72,7 +78,7 @@ TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
     EXPECT_EQ(StoredAfterExit("Settings", "DisplayInterval").toInt(), 500);
 }
 
-TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
+TEST_F(InterfaceSetting, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     ASSERT_TRUE(Start());
     InterfaceDialog dialog(2, app->Port(), *settings, messages);
     EXPECT_EQ(dialog.windowTitle(), "Setting  < Interface >");
@@ -90,7 +96,7 @@ TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     EXPECT_FALSE(dialog.DeviceList()->isEnabled());
 }
 
-TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
+TEST_F(InterfaceSetting, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(app->IsPortOpen());
@@ -107,7 +113,7 @@ TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
     EXPECT_FALSE(app->IsPortOpen());
 }
 
-TEST_F(AppTest, InterfaceInUseIsNotReopened) {
+TEST_F(InterfaceSetting, InterfaceInUseIsNotReopened) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     // Were the port reopened, it would now fail.
@@ -118,7 +124,7 @@ TEST_F(AppTest, InterfaceInUseIsNotReopened) {
     EXPECT_EQ(app->m_commPort, 1);
 }
 
-TEST_F(AppTest, NoInterfaceClosesThePort) {
+TEST_F(InterfaceSetting, NoInterfaceClosesThePort) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     WhenModal<InterfaceDialog>([](InterfaceDialog& d) {
@@ -132,7 +138,7 @@ TEST_F(AppTest, NoInterfaceClosesThePort) {
     EXPECT_FALSE(Frame().Action(ID_READ_PARAMETERS)->isEnabled());
 }
 
-TEST_F(AppTest, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
+TEST_F(InterfaceSetting, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
     ConnectInstrument();
     Set("Settings", "CommPort", 0);
     ASSERT_TRUE(Start());
