@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/recent_file_list.h"
 #include "app/single_document.h"
 #include "model/config_file.h"
+#include "model/string_table.h"
 
 #include <QDir>
 #include <QDropEvent>

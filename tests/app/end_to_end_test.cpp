@@ -1,8 +1,8 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "comm/comm_log.h"
 #include "model/config_file.h"
+#include "model/string_table.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "app/window_placement.h"
+#include "model/string_table.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLabel>

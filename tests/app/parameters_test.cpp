@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "comm/parameter_procedures.h"
 #include "comm/protocol.h"
+#include "model/string_table.h"
 
 using namespace q720;
 using namespace q720::test;

@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/command_line.h"
+#include "model/string_table.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/display_interval_dialog.h"
 #include "dialogs/interface_dialog.h"
+#include "model/string_table.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
