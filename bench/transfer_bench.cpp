@@ -79,7 +79,7 @@ class FailLoudly final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
     BoxAnswer ShowMessageBox(BoxOwner, const QString& text, const QString& caption, BoxButtons,
-                         BoxIcon) override {
+                             BoxIcon) override {
         std::fprintf(stderr, "unexpected message: %s: %s\n", qPrintable(caption), qPrintable(text));
         failed = true;
         return BoxAnswer::Ok;

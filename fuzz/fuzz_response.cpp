@@ -47,7 +47,8 @@ private:
 class SilentUser final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
-    BoxAnswer ShowMessageBox(BoxOwner, const QString&, const QString&, BoxButtons, BoxIcon) override {
+    BoxAnswer ShowMessageBox(BoxOwner, const QString&, const QString&, BoxButtons,
+                             BoxIcon) override {
         return BoxAnswer::Ok;
     }
 };

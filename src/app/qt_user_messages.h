@@ -15,7 +15,7 @@ public:
 
     void Beep(BeepKind kind) override;
     BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                         BoxButtons buttons, BoxIcon icon) override;
+                             BoxButtons buttons, BoxIcon icon) override;
 
 private:
     QPointer<QWidget> mainWindow_;

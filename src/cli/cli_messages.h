@@ -10,7 +10,7 @@ class CliMessages final : public IUserMessages {
 public:
     void Beep(BeepKind) override {}
     BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                         BoxButtons buttons, BoxIcon icon) override;
+                             BoxButtons buttons, BoxIcon icon) override;
 };
 
 // Writes one line to standard error.

@@ -11,7 +11,8 @@ namespace q720::cli {
 
 // One element's value in its display format, with the code's text where it has one.
 QString DisplayText(const CConfig& config, const ConfigField& field, int index);
-// The whole parameter set as a JSON object, fields in the field table's order, reals that read back exactly.
+// The whole parameter set as a JSON object, fields in the field table's order, reals that read back
+// exactly.
 QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion);
 
 // Applies "FIELD=VALUE" or "FIELD[i]=VALUE" through SetIfChanged. On a refusal returns false,

@@ -11,6 +11,8 @@
 using namespace q720;
 using namespace q720::test;
 
+using MenusAndToolbar = AppTest;
+
 // A new row that misses a part would otherwise show up only as a blank prompt, a button
 // without image or a command nobody can reach.
 TEST(CommandTable, EveryRowIsComplete) {
@@ -47,7 +49,7 @@ std::map<QString, int> MenusHolding(const QMenuBar& bar, const QAction* action) 
 }
 } // namespace
 
-TEST_F(AppTest, WindowOffersEveryRowAsTheTableSays) {
+TEST_F(MenusAndToolbar, WindowOffersEveryRowAsTheTableSays) {
     ASSERT_TRUE(Start());
     Frame().UpdateCommandUI();
     std::map<CommandMenu, QString> titles;

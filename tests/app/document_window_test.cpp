@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/recent_file_list.h"
 #include "app/single_document.h"
 #include "model/config_file.h"
+#include "model/string_table.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -14,6 +14,15 @@
 
 using namespace q720;
 using namespace q720::test;
+
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using WindowTitle = AppTest;
+using SaveCommand = AppTest;
+using OpenCommand = AppTest;
+using RecentFiles = AppTest;
+using OpenFromOutside = AppTest;
+} // namespace
 
 namespace {
 
@@ -27,7 +36,7 @@ double StoredFactor(const QString& path) {
 
 } // namespace
 
-TEST_F(AppTest, TitleFollowsNewSaveAsAndOpen) {
+TEST_F(WindowTitle, TitleFollowsNewSaveAsAndOpen) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame().windowTitle(), "NoName - Tachometer Q720");
 
@@ -50,7 +59,7 @@ TEST_F(AppTest, TitleFollowsNewSaveAsAndOpen) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST_F(AppTest, SaveIsEnabledOnlyWhenModifiedAndWritesTheOpenFile) {
+TEST_F(SaveCommand, SaveIsEnabledOnlyWhenModifiedAndWritesTheOpenFile) {
     const QString path = WriteConfigFile("a.qxc", 1.0);
     ASSERT_TRUE(StartWith(path));
     Frame().UpdateCommandUI();
@@ -77,6 +86,11 @@ const SaveQuestionCase kSaveQuestionCases[] = {
     {"No", BoxAnswer::No, true, false},
     {"Yes", BoxAnswer::Yes, true, true},
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveQuestion : public AppTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
 
@@ -108,7 +122,7 @@ TEST_P(SaveQuestion, BeforeNewReplacesTheContents) {
 INSTANTIATE_TEST_SUITE_P(, SaveQuestion, ::testing::ValuesIn(kSaveQuestionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, SavingANewDocumentAsksForAName) {
+TEST_F(SaveCommand, SavingANewDocumentAsksForAName) {
     ASSERT_TRUE(Start());
     EditParameter(4.0);
     messages.Expect(BoxAnswer::Yes); // "Save changes to NoName?"
@@ -124,7 +138,7 @@ TEST_F(AppTest, SavingANewDocumentAsksForAName) {
     EXPECT_EQ(StoredFactor(dir.Path("kept.qxc")), 4.0);
 }
 
-TEST_F(AppTest, OpeningTheOpenFileReadsItAgainFromDisk) {
+TEST_F(OpenCommand, OpeningTheOpenFileReadsItAgainFromDisk) {
     const QString path = WriteConfigFile("a.qxc", 1.0);
     ASSERT_TRUE(StartWith(path));
     EditParameter(2.0);
@@ -138,7 +152,7 @@ TEST_F(AppTest, OpeningTheOpenFileReadsItAgainFromDisk) {
     EXPECT_EQ(Frame().windowTitle(), "a.qxc - Tachometer Q720");
 }
 
-TEST_F(AppTest, RefusedOpenLeavesANewDocument) {
+TEST_F(OpenCommand, RefusedOpenLeavesANewDocument) {
     const QString good = WriteConfigFile("good.qxc", 3.0);
     ASSERT_TRUE(StartWith(good));
     dir.Write("bad.qxc", QByteArray("\x17Q720-Configuration-File\x04"
@@ -152,7 +166,7 @@ TEST_F(AppTest, RefusedOpenLeavesANewDocument) {
     EXPECT_EQ(app->RecentFiles().Entries(), QStringList{good});
 }
 
-TEST_F(AppTest, UnreadableOpenKeepsTheDocument) {
+TEST_F(OpenCommand, UnreadableOpenKeepsTheDocument) {
     const QString good = WriteConfigFile("good.qxc", 3.0);
     ASSERT_TRUE(StartWith(good));
     messages.Expect(BoxAnswer::Ok);
@@ -162,7 +176,7 @@ TEST_F(AppTest, UnreadableOpenKeepsTheDocument) {
     EXPECT_EQ(Doc().Config().machineFactor, 3.0);
 }
 
-TEST_F(AppTest, RecentFileListKeepsTheFourLatestAndOpensThem) {
+TEST_F(RecentFiles, RecentFileListKeepsTheFourLatestAndOpensThem) {
     ASSERT_TRUE(Start());
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
@@ -189,7 +203,7 @@ TEST_F(AppTest, RecentFileListKeepsTheFourLatestAndOpensThem) {
     EXPECT_EQ(app->RecentFiles().Entries(), (QStringList{paths[4], paths[2], paths[3], paths[1]}));
 }
 
-TEST_F(AppTest, RecentFileThatVanishedLeavesTheList) {
+TEST_F(RecentFiles, RecentFileThatVanishedLeavesTheList) {
     const QString path = WriteConfigFile("a.qxc");
     ASSERT_TRUE(StartWith(path));
     ASSERT_TRUE(Frame().RunCommand(ID_FILE_NEW));
@@ -200,7 +214,7 @@ TEST_F(AppTest, RecentFileThatVanishedLeavesTheList) {
     EXPECT_FALSE(Stored("Recent File List", "File1").isValid());
 }
 
-TEST_F(AppTest, DroppedFileIsOpened) {
+TEST_F(OpenFromOutside, DroppedFileIsOpened) {
     const QString path = WriteConfigFile("dropped.qxc", 9.0);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame().acceptDrops());
@@ -215,7 +229,7 @@ TEST_F(AppTest, DroppedFileIsOpened) {
     EXPECT_EQ(Frame().windowTitle(), "dropped.qxc - Tachometer Q720");
 }
 
-TEST_F(AppTest, DesktopShellOpenRequestOpensTheFile) {
+TEST_F(OpenFromOutside, DesktopShellOpenRequestOpensTheFile) {
     const QString path = WriteConfigFile("shell.qxc", 11.0);
     ASSERT_TRUE(Start());
     QFileOpenEvent request(path);

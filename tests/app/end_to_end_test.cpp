@@ -1,17 +1,23 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "comm/comm_log.h"
 #include "model/config_file.h"
+#include "model/string_table.h"
 
 #include <QDir>
 
 using namespace q720;
 using namespace q720::test;
 
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using EndToEnd = AppTest;
+using TraceFolder = AppTest;
+} // namespace
+
 // The whole way a user goes: the program starts with an instrument on a pseudo-terminal, reads
 // its parameters, saves them to a file and opens that file again.
-TEST_F(AppTest, ReadFromTheInstrumentSaveAndOpenAgain) {
+TEST_F(EndToEnd, ReadFromTheInstrumentSaveAndOpenAgain) {
     sim::InstrumentOptions options = FastInstrument();
     options.device.parameters.machineFactor = 42.5;
     options.device.parameters.limitLow[1] = 650.0;
@@ -50,7 +56,7 @@ TEST_F(AppTest, ReadFromTheInstrumentSaveAndOpenAgain) {
     EXPECT_TRUE(messages.AllAnswered());
 }
 
-TEST_F(AppTest, TraceFolderSettingRecordsTheExchanges) {
+TEST_F(TraceFolder, TraceFolderSettingRecordsTheExchanges) {
     for (bool traced : {false, true}) {
         SCOPED_TRACE(traced);
         const QString folder = dir.Path(traced ? "trace-on" : "trace-off");

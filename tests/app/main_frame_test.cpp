@@ -1,9 +1,10 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "app/window_placement.h"
+#include "model/string_table.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusTipEvent>
@@ -12,6 +13,15 @@
 
 using namespace q720;
 using namespace q720::test;
+
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using MenusAndToolbar = AppTest;
+using StatusBarPanes = AppTest;
+using CommandHandlers = AppTest;
+using StoredPlacement = AppTest;
+using MeasureTimer = AppTest;
+} // namespace
 
 namespace {
 
@@ -37,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(AppTest, MenusInOrderWithoutServiceMenu) {
+TEST_F(MenusAndToolbar, MenusInOrderWithoutServiceMenu) {
     ASSERT_TRUE(Start());
     QStringList titles;
     std::vector<QStringList> menus;
@@ -62,7 +72,7 @@ TEST_F(AppTest, MenusInOrderWithoutServiceMenu) {
     EXPECT_EQ(menus[5], (QStringList{"&About..."}));
 }
 
-TEST_F(AppTest, ToolbarButtonsInOrderWithIconsThatRender) {
+TEST_F(MenusAndToolbar, ToolbarButtonsInOrderWithIconsThatRender) {
     ASSERT_TRUE(Start());
     QList<int> ids;
     for (QAction* a : Frame().ToolBar().actions()) {
@@ -105,7 +115,7 @@ TEST_F(AppTest, ToolbarButtonsInOrderWithIconsThatRender) {
                                ID_APP_ABOUT}));
 }
 
-TEST_F(AppTest, EveryCommandPromptsInPaneZero) {
+TEST_F(StatusBarPanes, EveryCommandPromptsInPaneZero) {
     ASSERT_TRUE(Start());
     const std::pair<int, const char*> prompts[] = {
         {ID_MEASURE_START, "Start displaying actual measure data from the connected Q720."},
@@ -157,7 +167,7 @@ TEST_F(AppTest, EveryCommandPromptsInPaneZero) {
     EXPECT_EQ(bar.PaneText(0), "Ready.");
 }
 
-TEST_F(AppTest, CommActivityDrivesThePanesAtOnce) {
+TEST_F(StatusBarPanes, CommActivityDrivesThePanesAtOnce) {
     ASSERT_TRUE(Start());
     CMainStatusBar& bar = Frame().StatusBar();
     ASSERT_EQ(bar.findChildren<QLabel*>().size(), 6);
@@ -218,6 +228,11 @@ const EnablingCase kEnablingCases[] = {
     {"PollingWithPortAndCodes", true, true, true, true, {1, 0, 0, 0, 1, 0, 0, 0}},
 };
 
+// Failure messages name the case, not its bytes.
+void PrintTo(const EnablingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandEnabling : public AppTest, public ::testing::WithParamInterface<EnablingCase> {};
 
 } // namespace
@@ -251,7 +266,7 @@ TEST_P(CommandEnabling, FollowsPollingPortAndServiceCodes) {
 INSTANTIATE_TEST_SUITE_P(, CommandEnabling, ::testing::ValuesIn(kEnablingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, CommandWithoutHandlerIsDisabled) {
+TEST_F(CommandHandlers, CommandWithoutHandlerIsDisabled) {
     ASSERT_TRUE(Start());
     Frame().UpdateCommandUI();
     EXPECT_TRUE(Frame().CommandAllowed(ID_CONFIG_SYSTEM));
@@ -324,14 +339,14 @@ void StorePlacement(AppSettings& s, int left, int top, int right, int bottom, in
 }
 } // namespace
 
-TEST_F(AppTest, StoredPlacementIsRestoredAtFirstShowing) {
+TEST_F(StoredPlacement, StoredPlacementIsRestoredAtFirstShowing) {
     StorePlacement(*settings, 120, 60, 820, 560);
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame().geometry(), QRect(120, 60, 700, 500));
     EXPECT_FALSE(Frame().isMaximized());
 }
 
-TEST_F(AppTest, StoredPositionBeyondTheScreenIsPulledBack) {
+TEST_F(StoredPlacement, StoredPositionBeyondTheScreenIsPulledBack) {
     StorePlacement(*settings, 5000, 5000, 5400, 5300);
     ASSERT_TRUE(Start());
     const QRect screen = Frame().PlacementScreen();
@@ -341,14 +356,14 @@ TEST_F(AppTest, StoredPositionBeyondTheScreenIsPulledBack) {
         << "right and bottom edges stay";
 }
 
-TEST_F(AppTest, StoredMaximizedWindowOpensMaximized) {
+TEST_F(StoredPlacement, StoredMaximizedWindowOpensMaximized) {
     StorePlacement(*settings, 100, 100, 500, 400, WindowPlacement::ShowMaximized);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame().isMaximized());
     EXPECT_EQ(Frame().normalGeometry(), QRect(100, 100, 400, 300));
 }
 
-TEST_F(AppTest, IncompletePlacementIsIgnored) {
+TEST_F(StoredPlacement, IncompletePlacementIsIgnored) {
     StorePlacement(*settings, 120, 60, 820, 560);
     settings->Remove("Main Window Placement", "wp.bottom");
     ASSERT_TRUE(Start());
@@ -356,7 +371,7 @@ TEST_F(AppTest, IncompletePlacementIsIgnored) {
     EXPECT_TRUE(Frame().isVisible());
 }
 
-TEST_F(AppTest, PlacementIsSavedOnEveryCloseRequestAndReadBack) {
+TEST_F(StoredPlacement, PlacementIsSavedOnEveryCloseRequestAndReadBack) {
     ASSERT_TRUE(Start());
     Frame().setGeometry(200, 150, 640, 400);
     EditParameter();
@@ -382,7 +397,7 @@ TEST_F(AppTest, PlacementIsSavedOnEveryCloseRequestAndReadBack) {
     EXPECT_EQ(back->bottom, 550);
 }
 
-TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
+TEST_F(MeasureTimer, MeasureMessagesDriveTheOneShotTimer) {
     ASSERT_TRUE(Start());
     std::vector<int> hints;
     int cycles = 0;
@@ -391,9 +406,22 @@ TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
     app->m_displayInterval = 5;
     Frame().SetPolling(true);
 
+    // The frame's registered timers show the measure timer come and go without a race.
+    const auto timerIds = [this] {
+        QList<int> ids;
+        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(&Frame()))
+            ids.append(t.timerId);
+        return ids;
+    };
+    const QList<int> before = timerIds();
+
     EXPECT_EQ(Frame().Notify(WM_MEASURE_DONE, 0, 0), 0);
-    QTest::qWait(60);
+    QList<int> started = timerIds();
+    started.removeIf([&before](int id) { return before.contains(id); });
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&cycles] { return cycles > 0; }, 10000));
     EXPECT_EQ(cycles, 1); // one tick, then the timer is dead until the next cycle ends
+    EXPECT_FALSE(timerIds().contains(started[0]));
     EXPECT_EQ(hints, std::vector<int>{1});
 
     EXPECT_EQ(Frame().Notify(WM_MEASURE_FAILED, 0, 0), 0);
@@ -401,7 +429,7 @@ TEST_F(AppTest, MeasureMessagesDriveTheOneShotTimer) {
     EXPECT_EQ(hints, (std::vector<int>{1, 2}));
 }
 
-TEST_F(AppTest, ViewCommandsShowAndHideTheBars) {
+TEST_F(MenusAndToolbar, ViewCommandsShowAndHideTheBars) {
     ASSERT_TRUE(Start());
     Frame().UpdateCommandUI();
     EXPECT_TRUE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());

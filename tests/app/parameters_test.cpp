@@ -1,12 +1,20 @@
 #include "app_fixture.h"
 
-#include "model/string_table.h"
 #include "app/main_status_bar.h"
 #include "comm/parameter_procedures.h"
 #include "comm/protocol.h"
+#include "model/string_table.h"
 
 using namespace q720;
 using namespace q720::test;
+
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using ReadCommand = AppTest;
+using WriteCommand = AppTest;
+using FailureNotices = AppTest;
+using ClosingTheWindow = AppTest;
+} // namespace
 
 namespace {
 
@@ -28,7 +36,7 @@ sim::InstrumentOptions Instrument(const char* options) {
 
 } // namespace
 
-TEST_F(AppTest, ReadingWhatTheFileHoldsSaysIdentical) {
+TEST_F(ReadCommand, ReadingWhatTheFileHoldsSaysIdentical) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     messages.Expect(BoxAnswer::Yes);
@@ -52,7 +60,7 @@ TEST_F(AppTest, ReadingWhatTheFileHoldsSaysIdentical) {
     EXPECT_EQ(Frame().StatusBar().PaneText(2), "");
 }
 
-TEST_F(AppTest, ReadingOtherValuesMarksTheDocumentModified) {
+TEST_F(ReadCommand, ReadingOtherValuesMarksTheDocumentModified) {
     sim::InstrumentOptions options = FastInstrument();
     options.device.parameters.machineFactor = 42.0;
     ConnectInstrument(options);
@@ -65,7 +73,7 @@ TEST_F(AppTest, ReadingOtherValuesMarksTheDocumentModified) {
     EXPECT_EQ(Doc().Config().unwrittenChanges, 0u);
 }
 
-TEST_F(AppTest, ReadingIsNotStartedWithoutYes) {
+TEST_F(ReadCommand, ReadingIsNotStartedWithoutYes) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     messages.Expect(BoxAnswer::No);
@@ -90,6 +98,11 @@ const UnsavedCase kUnsavedCases[] = {
     {"YesThenCancel", {BoxAnswer::Yes, BoxAnswer::Cancel}, false},
     {"YesThenSaveThenCancel", {BoxAnswer::Yes, BoxAnswer::Yes, BoxAnswer::Cancel}, false},
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const UnsavedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadWithUnsavedChanges : public AppTest, public ::testing::WithParamInterface<UnsavedCase> {};
 
@@ -130,7 +143,7 @@ TEST_P(ReadWithUnsavedChanges, OffersToSaveFirst) {
 INSTANTIATE_TEST_SUITE_P(, ReadWithUnsavedChanges, ::testing::ValuesIn(kUnsavedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, ReadingAnotherInstrumentTypeIsRefused) {
+TEST_F(ReadCommand, ReadingAnotherInstrumentTypeIsRefused) {
     ConnectInstrument(Instrument("model=X999"));
     ASSERT_TRUE(Start());
     messages.Expect(BoxAnswer::Yes);
@@ -149,7 +162,7 @@ TEST_F(AppTest, ReadingAnotherInstrumentTypeIsRefused) {
     EXPECT_EQ(Doc().deviceKnownBits, 0);
 }
 
-TEST_F(AppTest, WriteRefusedForTheOutputTypeShowsBothReasonsThenTheWarning) {
+TEST_F(WriteCommand, WriteRefusedForTheOutputTypeShowsBothReasonsThenTheWarning) {
     ConnectInstrument(Instrument("model=720U"));
     ASSERT_TRUE(Start());
     Doc().Config().outputRange = 1; // 4 ... 20 mA on an instrument with a voltage output
@@ -169,7 +182,7 @@ TEST_F(AppTest, WriteRefusedForTheOutputTypeShowsBothReasonsThenTheWarning) {
     EXPECT_EQ(messages.Boxes()[2].icon, BoxIcon::Information);
 }
 
-TEST_F(AppTest, WriteIntoOldFirmwareEndsWithThePlainNotice) {
+TEST_F(WriteCommand, WriteIntoOldFirmwareEndsWithThePlainNotice) {
     ConnectInstrument(Instrument("firmware=1.23"));
     ASSERT_TRUE(Start());
     EditParameter(3.5);
@@ -188,7 +201,7 @@ TEST_F(AppTest, WriteIntoOldFirmwareEndsWithThePlainNotice) {
               3.5);
 }
 
-TEST_F(AppTest, WriteSendsNoSaveQuestion) {
+TEST_F(WriteCommand, WriteSendsNoSaveQuestion) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     EditParameter(3.5);
@@ -199,7 +212,7 @@ TEST_F(AppTest, WriteSendsNoSaveQuestion) {
     EXPECT_TRUE(Doc().IsModified()); // written into the instrument, not into a file
 }
 
-TEST_F(AppTest, ReadAndWriteFailureNoticesWithoutAnInstrument) {
+TEST_F(FailureNotices, ReadAndWriteFailureNoticesWithoutAnInstrument) {
     ASSERT_TRUE(Start());
     Doc().DeviceInfo().model = "Q7x1";
     Doc().Config().outputRange = 2;
@@ -256,6 +269,10 @@ const CloseCase kCloseCases[] = {
     {"YesButWriteDeclined", "", true, false, {BoxAnswer::Yes, BoxAnswer::No}, true, false},
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CloseTimeCheck : public AppTest, public ::testing::WithParamInterface<CloseCase> {};
 
 } // namespace
@@ -289,7 +306,7 @@ TEST_P(CloseTimeCheck, AsksOnlyWhenAnInstrumentAnswers) {
 INSTANTIATE_TEST_SUITE_P(, CloseTimeCheck, ::testing::ValuesIn(kCloseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, ClosingAfterReadingOtherValuesOffersToWriteThem) {
+TEST_F(ClosingTheWindow, ClosingAfterReadingOtherValuesOffersToWriteThem) {
     sim::InstrumentOptions options = FastInstrument();
     options.device.parameters.machineFactor = 42.0;
     ConnectInstrument(options);

@@ -8,6 +8,12 @@
 using namespace q720;
 using namespace q720::test;
 
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using StartUp = AppTest;
+using SimulateOption = AppTest;
+} // namespace
+
 namespace {
 
 struct StartupCase {
@@ -19,7 +25,12 @@ struct StartupCase {
     int displayInterval;
 };
 
-class StartupSettings : public AppTest, public ::testing::WithParamInterface<StartupCase> {};
+// Failure messages name the case, not its bytes.
+void PrintTo(const StartupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartUpSettings : public AppTest, public ::testing::WithParamInterface<StartupCase> {};
 
 const StartupCase kStartupCases[] = {
     {"Empty", {}, false, false, false, 2500},
@@ -52,7 +63,7 @@ const StartupCase kStartupCases[] = {
 
 } // namespace
 
-TEST_P(StartupSettings, ReadsServiceCodesAndInterval) {
+TEST_P(StartUpSettings, ReadsServiceCodesAndInterval) {
     const StartupCase& c = GetParam();
     for (const auto& [path, value] : c.entries) {
         const QStringList parts = QString::fromLatin1(path).split(QLatin1Char('/'));
@@ -68,16 +79,16 @@ TEST_P(StartupSettings, ReadsServiceCodesAndInterval) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, StartupSettings, ::testing::ValuesIn(kStartupCases),
+INSTANTIATE_TEST_SUITE_P(, StartUpSettings, ::testing::ValuesIn(kStartupCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AppTest, MembersHoldMinusOneUntilStartUp) {
+TEST_F(StartUp, MembersHoldMinusOneUntilStartUp) {
     CQX1720App fresh(*settings, messages);
     EXPECT_EQ(fresh.m_commPort, -1);
     EXPECT_EQ(fresh.m_displayInterval, -1);
 }
 
-TEST_F(AppTest, EmptySettingsStartWithoutInterfaceAndWriteBothValuesAtExit) {
+TEST_F(StartUp, EmptySettingsStartWithoutInterfaceAndWriteBothValuesAtExit) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame().isVisible());
     EXPECT_EQ(Frame().windowTitle(), "NoName - Tachometer Q720");
@@ -91,7 +102,7 @@ TEST_F(AppTest, EmptySettingsStartWithoutInterfaceAndWriteBothValuesAtExit) {
     EXPECT_FALSE(Stored("Service", "PW-SerialNumber").isValid());
 }
 
-TEST_F(AppTest, InterfaceThatCannotBeOpenedIsReportedAndForgottenAtExit) {
+TEST_F(StartUp, InterfaceThatCannotBeOpenedIsReportedAndForgottenAtExit) {
     Set("Settings", "CommPort", 5);
     settings->SetPortDevice(5, dir.Path("no-such-device"));
     messages.Expect(BoxAnswer::Ok);
@@ -110,7 +121,7 @@ TEST_F(AppTest, InterfaceThatCannotBeOpenedIsReportedAndForgottenAtExit) {
     EXPECT_EQ(StoredAfterExit("Settings", "CommPort").toInt(), 0);
 }
 
-TEST_F(AppTest, StoredInterfaceIsOpenedAndClosedAtExit) {
+TEST_F(StartUp, StoredInterfaceIsOpenedAndClosedAtExit) {
     ConnectInstrument();
     Set("Settings", "DisplayInterval", 500);
     ASSERT_TRUE(Start());
@@ -122,7 +133,7 @@ TEST_F(AppTest, StoredInterfaceIsOpenedAndClosedAtExit) {
     EXPECT_EQ(Stored("Settings", "DisplayInterval").toInt(), 250);
 }
 
-TEST_F(AppTest, FileOnTheCommandLineIsOpened) {
+TEST_F(StartUp, FileOnTheCommandLineIsOpened) {
     const QString path = WriteConfigFile("plant.qxc", 12.5);
     ASSERT_TRUE(StartWith(path));
     EXPECT_EQ(Frame().windowTitle(), "plant.qxc - Tachometer Q720");
@@ -131,7 +142,7 @@ TEST_F(AppTest, FileOnTheCommandLineIsOpened) {
     EXPECT_EQ(Stored("Recent File List", "File1").toString(), path);
 }
 
-TEST_F(AppTest, RefusedFileOnTheCommandLineEndsStartUp) {
+TEST_F(StartUp, RefusedFileOnTheCommandLineEndsStartUp) {
     const QByteArray header = "QX1720-Configuration-File";
     dir.Write("other.qxc", char(header.size()) + header + char(4) + QByteArray("1.15"));
     messages.Expect(BoxAnswer::Ok);
@@ -141,13 +152,13 @@ TEST_F(AppTest, RefusedFileOnTheCommandLineEndsStartUp) {
     EXPECT_FALSE(Frame().isVisible());
 }
 
-TEST_F(AppTest, UnreadableFileOnTheCommandLineEndsStartUp) {
+TEST_F(StartUp, UnreadableFileOnTheCommandLineEndsStartUp) {
     messages.Expect(BoxAnswer::Ok);
     EXPECT_FALSE(StartWith(dir.Path("missing.qxc")));
     EXPECT_EQ(messages.Lines(), std::vector<QString>{"Tachometer Q720: Failed to open document."});
 }
 
-TEST_F(AppTest, SimulatedInstrumentServesTheRunWithoutTouchingTheStoredInterface) {
+TEST_F(SimulateOption, SimulatedInstrumentServesTheRunWithoutTouchingTheStoredInterface) {
     Set("Settings", "CommPort", 4);
     settings->SetPortDevice(4, dir.Path("no-such-device"));
     StartupOptions options;
@@ -162,7 +173,7 @@ TEST_F(AppTest, SimulatedInstrumentServesTheRunWithoutTouchingTheStoredInterface
     EXPECT_EQ(Stored("Ports", "COM4").toString(), dir.Path("no-such-device"));
 }
 
-TEST_F(AppTest, BadSimulationOptionsAreReportedAndTheStoredInterfaceIsLeftAlone) {
+TEST_F(SimulateOption, BadSimulationOptionsAreReportedAndTheStoredInterfaceIsLeftAlone) {
     Set("Settings", "CommPort", 4);
     settings->SetPortDevice(4, dir.Path("no-such-device"));
     StartupOptions options;

@@ -32,7 +32,7 @@ CtlResult Ctl(const QStringList& args) {
 
 } // namespace
 
-TEST(Cli, NewShowSet) {
+TEST(CliFileCommands, NewShowSet) {
     TempDir dir;
     const QString a = dir.Path("a.qxc"), b = dir.Path("b.qxc");
     ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
@@ -58,7 +58,7 @@ TEST(Cli, NewShowSet) {
         EXPECT_TRUE(json.out.contains(field)) << field;
 }
 
-TEST(Cli, JsonRealsReadBackExactly) {
+TEST(CliFileCommands, JsonRealsReadBackExactly) {
     TempDir dir;
     const QString a = dir.Path("a.qxc");
     ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
@@ -68,7 +68,7 @@ TEST(Cli, JsonRealsReadBackExactly) {
     EXPECT_TRUE(json.out.contains("\"outputFull\": 1e-300,"));
 }
 
-TEST(Cli, RefusalsWriteNothing) {
+TEST(CliFileCommands, RefusalsWriteNothing) {
     TempDir dir;
     const QString a = dir.Path("a.qxc");
     ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
@@ -103,7 +103,7 @@ TEST(Cli, RefusalsWriteNothing) {
     }
 }
 
-TEST(Cli, DamagedFilesGiveTheProgramsMessage) {
+TEST(CliFileCommands, DamagedFilesGiveTheProgramsMessage) {
     TempDir dir;
     dir.Write("bad.qxc", "\x06QX1720 configuration");
     QByteArray truncated = StoreConfig(CConfig{}).left(100);
@@ -128,7 +128,7 @@ TEST(Cli, DamagedFilesGiveTheProgramsMessage) {
     EXPECT_EQ(dir.ReadAll("short.qxc"), truncated);
 }
 
-TEST(Cli, HelpOnEveryCommand) {
+TEST(CliUsage, HelpOnEveryCommand) {
     for (const char* command : {"new", "show", "set"}) {
         CtlResult r = Ctl({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
@@ -138,7 +138,7 @@ TEST(Cli, HelpOnEveryCommand) {
     EXPECT_EQ(Ctl({}).exitCode, 2);
 }
 
-TEST(Cli, ReadAndWriteTheSimulatedInstrument) {
+TEST(CliInstrumentCommands, ReadAndWriteTheSimulatedInstrument) {
     TempDir dir;
     const QString base = dir.Path("base.qxc"), out = dir.Path("out.qxc");
     ASSERT_EQ(Ctl({"new", base}).exitCode, 0);
@@ -182,7 +182,7 @@ TEST(Cli, ReadAndWriteTheSimulatedInstrument) {
     }
 }
 
-TEST(Cli, InstrumentCommandUsage) {
+TEST(CliUsage, InstrumentCommandUsage) {
     TempDir dir;
     const QString f = dir.Path("a.qxc");
     ASSERT_EQ(Ctl({"new", f}).exitCode, 0);

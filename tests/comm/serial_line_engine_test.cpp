@@ -7,7 +7,6 @@
 #include "support/message_recorder.h"
 #include "support/notification_recorder.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace q720 {
@@ -46,13 +45,10 @@ TEST_F(SerialLineEngineTest, APulledDeviceEndsWithTheNoAnswerMessage) {
     instrument->Stop(); // the far end of the terminal is gone, as with a pulled adapter
     messages.Expect(BoxAnswer::Ok);
     CDeviceCommands device(seams);
-    QElapsedTimer timer;
-    timer.start();
     double version = 0;
+    // The retries' timing is checked in virtual time (EngineTest); here the ctest timeout only
+    // bounds a hang.
     EXPECT_FALSE(device.ReadFirmwareVersion(0, version));
-    // Three sends, each with two windows of 6 polling steps, plus the waits for the bytes to
-    // leave: well under two seconds unless something hangs.
-    EXPECT_LT(timer.elapsed(), 3000);
     ASSERT_EQ(messages.Boxes().size(), 1u);
     EXPECT_EQ(messages.Boxes()[0].text, "No answer from Q720 received !\n-> Timeout");
     EXPECT_EQ(messages.Boxes()[0].caption, "Error Message  < Communication >");

@@ -1,6 +1,6 @@
 #include "sim/q720_device.h"
 
-#include "frames.h"
+#include "support/frames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DeviceFaultTest : public ::testing::TestWithParam<FaultCase> {};
+class DeviceFaultKinds : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(DeviceFaultTest, ShapesTheReply) {
+TEST_P(DeviceFaultKinds, ShapeTheReply) {
     const FaultCase& c = GetParam();
     Q720Device device;
     device.AddFault(c.fault);
@@ -45,7 +45,7 @@ const QByteArray kVersion = "\x02=001.24\x03"
                             "67";
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, DeviceFaultTest,
+    , DeviceFaultKinds,
     ::testing::Values(
         FaultCase{"NoAnswer", {FaultKind::NoAnswer}, '=', "", 0},
         FaultCase{"Nak", {FaultKind::Nak}, '=', "\x15"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Delay", {FaultKind::Delay, 0, 1, 700}, '=', kVersion, 700}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceFaultsTest, GarbageComesBeforeAValidReply) {
+TEST(DeviceFaults, GarbageComesBeforeAValidReply) {
     Q720Device device;
     device.AddFault({FaultKind::Garbage, '=', 1, 6});
     const QByteArray reply = Exchange(device, Request('='));
@@ -87,7 +87,7 @@ TEST(DeviceFaultsTest, GarbageComesBeforeAValidReply) {
     EXPECT_EQ(reply.right(kVersion.size()), kVersion);
 }
 
-TEST(DeviceFaultsTest, CommandAndCountSelectTheRequests) {
+TEST(DeviceFaults, CommandAndCountSelectTheRequests) {
     Q720Device device;
     device.AddFault({FaultKind::Nak, 'A', 2});
     device.AddFault({FaultKind::Delay, 0, -1, 50});
@@ -103,7 +103,7 @@ TEST(DeviceFaultsTest, CommandAndCountSelectTheRequests) {
     EXPECT_EQ(device.PendingFaults(), 1);
 }
 
-TEST(DeviceFaultsTest, RefusingFaultsLeaveTheRequestUndone) {
+TEST(DeviceFaults, RefusingFaultsLeaveTheRequestUndone) {
     const QByteArray write = Request('B', "2.0000E+000102"
                                           "5.0000E+00");
     struct Case {
@@ -122,7 +122,7 @@ TEST(DeviceFaultsTest, RefusingFaultsLeaveTheRequestUndone) {
     }
 }
 
-TEST(DeviceFaultsTest, FaultsOnOneRequestCombine) {
+TEST(DeviceFaults, FaultsOnOneRequestCombine) {
     Q720Device device;
     device.AddFault({FaultKind::DeviceError, '=', 1, 0x33});
     device.AddFault({FaultKind::Garbage, '=', 1, 2});

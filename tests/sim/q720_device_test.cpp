@@ -1,6 +1,6 @@
 #include "sim/q720_device.h"
 
-#include "frames.h"
+#include "support/frames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ Q720Device WithFirmware(const QByteArray& firmware) {
     return Q720Device(settings);
 }
 
-TEST(Q720DeviceTest, RequestHelperBuildsTheFrameThePcSends) {
+TEST(DeviceFraming, RequestHelperBuildsTheFrameThePcSends) {
     EXPECT_EQ(Request('=').toHex(' '), "04 01 30 30 02 3d 03 41 33");
     EXPECT_EQ(Request('=', {}, 7), QByteArray("\x04\x01"
                                               "07\x02=\x03"
                                               "AA"));
 }
 
-TEST(Q720DeviceTest, ReadCommandsAnswerByteExactWithStandardValues) {
+TEST(DeviceParameterMemory, ReadCommandsAnswerByteExactWithStandardValues) {
     struct Case {
         QByteArray firmware;
         QByteArray request;
@@ -81,7 +81,7 @@ TEST(Q720DeviceTest, ReadCommandsAnswerByteExactWithStandardValues) {
     }
 }
 
-TEST(Q720DeviceTest, BrokenRequestsGetNakAndChangeNothing) {
+TEST(DeviceFraming, BrokenRequestsGetNakAndChangeNothing) {
     const QByteArray nak("\x15");
     QByteArray wrongSum = Request('B', "2.0000E+000102"
                                        "5.0000E+00");
@@ -100,7 +100,7 @@ TEST(Q720DeviceTest, BrokenRequestsGetNakAndChangeNothing) {
     EXPECT_EQ(Exchange(old, Request('D', "1500010000200300020200").left(27)), nak);
 }
 
-TEST(Q720DeviceTest, GarbageAndCutRequestsBeforeAFrameAreSkipped) {
+TEST(DeviceFraming, GarbageAndCutRequestsBeforeAFrameAreSkipped) {
     Q720Device device;
     const QByteArray answer = Response("\x02=001.24\x03");
     EXPECT_EQ(Exchange(device, "xyz\x15\x02\x03" + Request('=')), answer);
@@ -113,7 +113,7 @@ TEST(Q720DeviceTest, GarbageAndCutRequestsBeforeAFrameAreSkipped) {
     EXPECT_EQ(device.RequestCount(), 3);
 }
 
-TEST(Q720DeviceTest, TextPayloadsMayHoldAnyByte) {
+TEST(DeviceFraming, TextPayloadsMayHoldAnyByte) {
     Q720Device device;
     const QByteArray name("A\x04"
                           "B\x03"
@@ -125,7 +125,7 @@ TEST(Q720DeviceTest, TextPayloadsMayHoldAnyByte) {
                                                          "C  D"));
 }
 
-TEST(Q720DeviceTest, AnswersOnlyItsOwnAddress) {
+TEST(DeviceFraming, AnswersOnlyItsOwnAddress) {
     Q720Device device;
     EXPECT_EQ(Exchange(device, Request('=', {}, 7)), "(none)");
     EXPECT_EQ(device.RequestCount(), 0);
@@ -137,12 +137,12 @@ TEST(Q720DeviceTest, AnswersOnlyItsOwnAddress) {
     EXPECT_EQ(Exchange(seven, Request('=', {}, 7)), Response("\x02=001.24\x03"));
 }
 
-TEST(Q720DeviceTest, UnknownCommandGetsDeviceError) {
+TEST(DeviceFraming, UnknownCommandGetsDeviceError) {
     Q720Device device;
     EXPECT_EQ(Exchange(device, Request('Z', "123")), Response("\x02Z01\x03"));
 }
 
-TEST(Q720DeviceTest, WrittenParametersReadBackInTheirEncoding) {
+TEST(DeviceParameterMemory, WrittenParametersReadBackInTheirEncoding) {
     struct Case {
         char write;
         QByteArray payload;
@@ -178,7 +178,7 @@ TEST(Q720DeviceTest, WrittenParametersReadBackInTheirEncoding) {
     EXPECT_DOUBLE_EQ(device.Parameters().limitLow[2], 0.0);
 }
 
-TEST(Q720DeviceTest, OldFirmwareExchangesTheSensorBlockWithoutSensorInput) {
+TEST(DeviceParameterMemory, OldFirmwareExchangesTheSensorBlockWithoutSensorInput) {
     Q720Device device = WithFirmware("1.23");
     device.Parameters().sensorInput = 1;
     EXPECT_EQ(Exchange(device, Request('D', "15000100004302500203")), Response("\x02"
@@ -188,7 +188,7 @@ TEST(Q720DeviceTest, OldFirmwareExchangesTheSensorBlockWithoutSensorInput) {
     EXPECT_EQ(Exchange(device, Request('C')).size(), 7 + 20);
 }
 
-TEST(Q720DeviceTest, BadFieldsAreRefusedWithoutChangingTheMemory) {
+TEST(DeviceParameterMemory, BadFieldsAreRefusedWithoutChangingTheMemory) {
     struct Case {
         QByteArray request;
         int status;
@@ -215,7 +215,7 @@ TEST(Q720DeviceTest, BadFieldsAreRefusedWithoutChangingTheMemory) {
     }
 }
 
-TEST(Q720DeviceTest, EepromKeepsWhatTheStoreCommandSaved) {
+TEST(DeviceParameterMemory, EepromKeepsWhatTheStoreCommandSaved) {
     Q720Device device;
     Exchange(device, Request('B', "2.0000E+000102"
                                   "5.0000E+00"));
@@ -231,7 +231,7 @@ TEST(Q720DeviceTest, EepromKeepsWhatTheStoreCommandSaved) {
     EXPECT_EQ(device.EepromStoreCount(), 1);
 }
 
-TEST(Q720DeviceTest, ServiceCommandsNeedTheServiceCode) {
+TEST(DeviceServiceCommands, ServiceCommandsNeedTheServiceCode) {
     Q720Device device;
     for (const QByteArray& request :
          {Request(';', "00000001"), Request('*'), Request('6'), Request('7', QByteArray(24, '0')),
@@ -255,7 +255,7 @@ TEST(Q720DeviceTest, ServiceCommandsNeedTheServiceCode) {
                                                        "0890\x03"));
 }
 
-TEST(Q720DeviceTest, ServiceDataLastOnlyWhenStored) {
+TEST(DeviceServiceCommands, ServiceDataLastOnlyWhenStored) {
     Q720Device device;
     Exchange(device, Request('(', "803514"));
     EXPECT_EQ(Status(Exchange(device, Request(';', "87654321"))), 0);
@@ -280,7 +280,7 @@ TEST(Q720DeviceTest, ServiceDataLastOnlyWhenStored) {
               (std::array<int32_t, 6>{100, 3000, 123, 0, -1, 999}));
 }
 
-TEST(Q720DeviceTest, CalibrationDriveAndMeasurement) {
+TEST(DeviceServiceCommands, CalibrationDriveAndMeasurement) {
     Q720Device device;
     device.SetFixedMeasure(std::nullopt);
     Exchange(device, Request('(', "803514"));
@@ -296,7 +296,7 @@ TEST(Q720DeviceTest, CalibrationDriveAndMeasurement) {
     EXPECT_FALSE(device.OutputOverride());
 }
 
-TEST(Q720DeviceTest, MeasureValuesFollowTheTime) {
+TEST(DeviceMeasureData, MeasureValuesFollowTheTime) {
     struct Case {
         uint32_t nowMs;
         QByteArray measure; // actual value, output percent, relay bits
@@ -317,7 +317,7 @@ TEST(Q720DeviceTest, MeasureValuesFollowTheTime) {
     }
 }
 
-TEST(Q720DeviceTest, StatusBytesTellTheOutputTypeAndCanBeSet) {
+TEST(DeviceMeasureData, StatusBytesTellTheOutputTypeAndCanBeSet) {
     DeviceSettings settings;
     settings.modelCode = "720U";
     Q720Device voltage(settings);

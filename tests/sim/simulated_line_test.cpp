@@ -1,6 +1,6 @@
 #include "sim/simulated_line.h"
 
-#include "frames.h"
+#include "support/frames.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,9 @@
 
 namespace q720::test {
 
-BoxAnswer MessageRecorder::ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                                      BoxButtons buttons, BoxIcon icon) {
+BoxAnswer MessageRecorder::ShowMessageBox(BoxOwner owner, const QString& text,
+                                          const QString& caption, BoxButtons buttons,
+                                          BoxIcon icon) {
     boxes_.push_back({owner, text, caption, buttons, icon});
     if (script_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << caption.toStdString() << ": "

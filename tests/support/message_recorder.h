@@ -32,7 +32,7 @@ public:
 
     void Beep(BeepKind kind) override { beeps_.push_back(kind); }
     BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
-                         BoxButtons buttons, BoxIcon icon) override;
+                             BoxButtons buttons, BoxIcon icon) override;
 
 private:
     std::deque<BoxAnswer> script_;

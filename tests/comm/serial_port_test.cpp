@@ -1,51 +1,27 @@
 #include "comm/serial_port.h"
 
-#include "frames.h"
 #include "sim/pty_instrument.h"
+#include "support/frames.h"
+#include "support/serial_port_io.h"
 #include "support/temp_dir.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
-namespace q720::sim {
+namespace q720 {
 namespace {
 
-using test::Request;
-using test::Response;
+using sim::FaultKind;
+using sim::PtyInstrument;
+using sim::Q720Device;
+using sim::test::Request;
+using sim::test::Response;
+using test::Queued;
+using test::Send;
+using test::Take;
+using test::WaitForQueued;
 
 const QByteArray kVersion = Response("\x02=001.24\x03");
-
-void Send(CSerialPort& port, const QByteArray& bytes) {
-    EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                         static_cast<uint32_t>(bytes.size())),
-              static_cast<uint32_t>(bytes.size()));
-}
-
-uint32_t Queued(CSerialPort& port) {
-    uint32_t queued = 0;
-    EXPECT_TRUE(port.Query(nullptr, &queued));
-    return queued;
-}
-
-// Polls as the transaction engine does until `count` bytes are queued or the time is up.
-bool WaitForQueued(CSerialPort& port, uint32_t count, int timeoutMs = 2000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (Queued(port) < count) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-QByteArray Take(CSerialPort& port, uint32_t max = 64) {
-    QByteArray buffer(static_cast<qsizetype>(max), '\0');
-    return buffer.left(port.Read(reinterpret_cast<uint8_t*>(buffer.data()), max));
-}
 
 class SerialPortPtyTest : public ::testing::Test {
 protected:
@@ -97,9 +73,8 @@ TEST_F(SerialPortPtyTest, PurgeClearsThePortObjectAndTheDriver) {
 
 TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
     instrument.Stop(); // like pulling the adapter: the far end of the terminal is gone
-    QElapsedTimer timer;
-    timer.start();
-    // An engine's worth of polling: two receive windows of 20 ms steps.
+    // An engine's worth of polling: two receive windows of 20 ms steps. A hang is bounded by the
+    // test's ctest timeout, not by a stopwatch here.
     for (int i = 0; i < 10; ++i) {
         Send(port, Request('='));
         uint32_t errors = 0, queued = 0;
@@ -107,7 +82,6 @@ TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
         EXPECT_EQ(Take(port), QByteArray());
         QThread::msleep(20);
     }
-    EXPECT_LT(timer.elapsed(), 1500);
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsOpen());
 }
@@ -173,7 +147,7 @@ TEST(SerialPortTest, OpenFailuresAreToldApart) {
 }
 
 TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
-    q720::test::TempDir dir;
+    test::TempDir dir;
     dir.Write("plain.txt", "not a port");
     CSerialPort port;
     EXPECT_FALSE(port.Open(dir.Path("plain.txt")));
@@ -181,39 +155,5 @@ TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotASerialPort);
 }
 
-TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
-    q720::test::TempDir dir;
-    const QString link = dir.Path("q720");
-    QProcess sim;
-    sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"),
-              {"--no-pace", "--link", link, "--options", "firmware=1.23"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
-    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
-    EXPECT_TRUE(path.startsWith("/dev/"));
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
-
-    CSerialPort port;
-    ASSERT_TRUE(port.Open(link)) << port.LastOpenFailureText().toStdString();
-    Send(port, Request('='));
-    ASSERT_TRUE(WaitForQueued(port, 11));
-    EXPECT_EQ(Take(port), Response("\x02=001.23\x03"));
-    port.Close();
-
-    sim.terminate();
-    ASSERT_TRUE(sim.waitForFinished(5000));
-    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(sim.exitCode(), 0);
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-}
-
-TEST(SimulatorProgramTest, WrongUsageExitsWithTwo) {
-    QProcess sim;
-    sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"), {"--fault", "melt"});
-    ASSERT_TRUE(sim.waitForFinished(5000));
-    EXPECT_EQ(sim.exitCode(), 2);
-    EXPECT_TRUE(sim.readAllStandardError().contains("melt"));
-}
-
 } // namespace
-} // namespace q720::sim
+} // namespace q720

@@ -13,6 +13,12 @@
 using namespace q720;
 using namespace q720::test;
 
+// Suites named after the behaviour they check, all on the program fixture.
+namespace {
+using DisplayIntervalSetting = AppTest;
+using InterfaceSetting = AppTest;
+} // namespace
+
 TEST(AboutDialog, ShowsNameVersionAndOk) {
     AboutDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "About");
@@ -48,7 +54,7 @@ TEST(DisplayIntervalDialog, ListAndValuesMapBothWays) {
     }
 }
 
-TEST_F(AppTest, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero) {
+TEST_F(DisplayIntervalSetting, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero) {
     Set("Settings", "DisplayInterval", 3000);
     ASSERT_TRUE(Start());
     int shownIndex = -2;
@@ -61,7 +67,7 @@ TEST_F(AppTest, DisplayIntervalNotInTheListOpensWithoutSelectionAndOkStoresZero)
     EXPECT_EQ(app->m_displayInterval, 0);
 }
 
-TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
+TEST_F(DisplayIntervalSetting, DisplayIntervalChosenIsStoredAtExit) {
     ASSERT_TRUE(Start());
     WhenModal<DisplayIntervalDialog>([](DisplayIntervalDialog& d) {
         d.List().setCurrentIndex(4); // "½ second"
@@ -72,7 +78,7 @@ TEST_F(AppTest, DisplayIntervalChosenIsStoredAtExit) {
     EXPECT_EQ(StoredAfterExit("Settings", "DisplayInterval").toInt(), 500);
 }
 
-TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
+TEST_F(InterfaceSetting, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     ASSERT_TRUE(Start());
     InterfaceDialog dialog(2, [this](int n) { return settings->PortDevice(n); });
     EXPECT_EQ(dialog.windowTitle(), "Setting  < Interface >");
@@ -100,7 +106,7 @@ TEST_F(AppTest, InterfaceDialogListsNoInterfaceAndNineComPorts) {
     EXPECT_EQ(dialog.Choice().device, QString());
 }
 
-TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
+TEST_F(InterfaceSetting, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(app->IsPortOpen());
@@ -127,7 +133,7 @@ TEST_F(AppTest, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) {
     EXPECT_EQ(app->m_commPort, 1) << "Cancel keeps the interface number";
 }
 
-TEST_F(AppTest, InterfaceInUseIsNotReopened) {
+TEST_F(InterfaceSetting, InterfaceInUseIsNotReopened) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     // Were the port reopened, it would now fail.
@@ -138,7 +144,7 @@ TEST_F(AppTest, InterfaceInUseIsNotReopened) {
     EXPECT_EQ(app->m_commPort, 1);
 }
 
-TEST_F(AppTest, NoInterfaceClosesThePort) {
+TEST_F(InterfaceSetting, NoInterfaceClosesThePort) {
     ConnectInstrument();
     ASSERT_TRUE(Start());
     WhenModal<InterfaceDialog>([](InterfaceDialog& d) {
@@ -152,7 +158,7 @@ TEST_F(AppTest, NoInterfaceClosesThePort) {
     EXPECT_FALSE(Frame().Action(ID_READ_PARAMETERS)->isEnabled());
 }
 
-TEST_F(AppTest, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
+TEST_F(InterfaceSetting, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
     ConnectInstrument();
     Set("Settings", "CommPort", 0);
     ASSERT_TRUE(Start());
@@ -170,7 +176,7 @@ TEST_F(AppTest, InterfaceWithAnotherDeviceOpensItAndRemembersIt) {
     EXPECT_EQ(settings->PortDevice(2), device);
 }
 
-TEST_F(AppTest, InterfaceDeviceThatFailsIsNotRemembered) {
+TEST_F(InterfaceSetting, InterfaceDeviceThatFailsIsNotRemembered) {
     ASSERT_TRUE(Start());
     const QString missing = dir.Path("no-such-device");
     WhenModal<InterfaceDialog>([this, missing](InterfaceDialog& d) {
