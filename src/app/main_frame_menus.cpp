@@ -23,27 +23,24 @@ QString ToolTipOf(QString text) {
     return text;
 }
 
-template <class... F> struct Overloaded : F... { using F::operator()...; };
-
 } // namespace
 
 std::function<void()> CQX1720_MainFrame::Bind(const CommandRow& row) {
-    // The document's window side is looked up when the command runs: it is made after the frame.
-    const int recentIndex = row.id - ID_FILE_MRU_FILE1;
-    return std::visit(
-        Overloaded{
-            [](std::monostate) { return std::function<void()>(); },
-            [this](FrameHandler h) { return std::function<void()>([this, h] { (this->*h)(); }); },
-            [this](AppHandler h) { return std::function<void()>([this, h] { (app_.*h)(); }); },
-            [this](DocumentHandler h) {
-                return std::function<void()>([this, h] { (app_.Documents().*h)(); });
-            },
-            [this, recentIndex](RecentFileHandler h) {
-                return std::function<void()>(
-                    [this, h, recentIndex] { (app_.Documents().*h)(recentIndex); });
-            },
-        },
-        row.handler);
+    // Plain pointers rather than lambdas nested in a visitor: g++ 12 instruments a `this`
+    // captured through two lambdas against the outer closure, which is gone by the time the
+    // command runs. The document's window side is looked up when the command runs: it is made
+    // after the frame.
+    CQX1720_MainFrame* frame = this;
+    CQX1720App* app = &app_;
+    if (const auto* h = std::get_if<FrameHandler>(&row.handler))
+        return [frame, h = *h] { (frame->*h)(); };
+    if (const auto* h = std::get_if<AppHandler>(&row.handler))
+        return [app, h = *h] { (app->*h)(); };
+    if (const auto* h = std::get_if<DocumentHandler>(&row.handler))
+        return [app, h = *h] { (app->Documents().*h)(); };
+    if (const auto* h = std::get_if<RecentFileHandler>(&row.handler))
+        return [app, h = *h, index = row.id - ID_FILE_MRU_FILE1] { (app->Documents().*h)(index); };
+    return {};
 }
 
 void CQX1720_MainFrame::NewAction(const CommandRow& row) {
