@@ -26,10 +26,9 @@ QString ToolTipOf(QString text) {
 } // namespace
 
 std::function<void()> CQX1720_MainFrame::Bind(const CommandRow& row) {
-    // Plain pointers rather than lambdas nested in a visitor: g++ 12 instruments a `this`
-    // captured through two lambdas against the outer closure, which is gone by the time the
-    // command runs. The document's window side is looked up when the command runs: it is made
-    // after the frame.
+    // Plain pointers rather than `this` captured through lambdas nested in a visitor: g++ 12's
+    // vptr sanitizer took that `this` for a stale stack object. The document's window side is
+    // looked up when the command runs: it is made after the frame.
     CQX1720_MainFrame* frame = this;
     CQX1720App* app = &app_;
     if (const auto* h = std::get_if<FrameHandler>(&row.handler))
