@@ -8,7 +8,14 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace q720 {
 namespace {
@@ -232,6 +239,66 @@ TEST(PortLockTest, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
     test::TempDir empty;
     EXPECT_EQ(FindPortLock("/dev/ttyUSB0", {empty.Path(".")}), std::nullopt);
 }
+
+#ifdef Q_OS_UNIX
+// Runs as another user until destroyed; root can come back because its saved uid stays 0.
+class ActingAs {
+public:
+    explicit ActingAs(uid_t uid) { ok_ = ::seteuid(uid) == 0; }
+    ~ActingAs() {
+        // The rest of the run must not go on as that user.
+        if (ok_ && ::seteuid(0) != 0)
+            std::abort();
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to leave a lock file that another user cannot remove";
+    const QString folder = PortLockFolders().first();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 ||
+        (st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        GTEST_SKIP() << folder.toStdString() << " is not the shared sticky lock folder here";
+    PtyInstrument instrument;
+    QString error;
+    ASSERT_TRUE(instrument.Start(&error)) << error.toStdString();
+    const QString device = instrument.DevicePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), 0666), 0);
+
+    // The toolkit's own lock, as root's program left it when killed mid-transfer.
+    const QString lock = folder + "/LCK.." + device.mid(5).replace('/', '_');
+    const qint64 stale = PidThatCannotRun();
+    ASSERT_GT(stale, 0);
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::NewOnly)) << lock.toStdString();
+    file.write(QByteArray::number(stale) + "\nq720\nhost\n");
+    file.close();
+    const std::unique_ptr<QFile, void (*)(QFile*)> removeLock(&file, [](QFile* f) { f->remove(); });
+
+    CSerialPort port;
+    {
+        ActingAs nobody(65534);
+        ASSERT_TRUE(nobody.Ok());
+        EXPECT_FALSE(port.Open(device));
+    }
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::StaleLock);
+    EXPECT_EQ(port.LastOpenFailureText(),
+              QString("the port is locked by process %1, which no longer runs: remove %2")
+                  .arg(stale)
+                  .arg(lock));
+
+    // Doing what the message says is enough.
+    ASSERT_TRUE(file.remove());
+    ActingAs nobody(65534);
+    EXPECT_TRUE(port.Open(device)) << port.LastOpenFailureText().toStdString();
+    port.Close();
+}
+#endif
 
 } // namespace
 } // namespace q720
