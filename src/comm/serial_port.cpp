@@ -1,5 +1,7 @@
 #include "comm/serial_port.h"
 
+#include "model/string_table.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -78,6 +80,7 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
     case OpenFailure::PermissionDenied:
         return QStringLiteral("permission denied - add the user to the dialout group");
     case OpenFailure::Busy:
+    case OpenFailure::StaleLock:
         return QStringLiteral("the port is in use by another program");
     case OpenFailure::NotASerialPort:
         return QStringLiteral("the device is not a serial port");
@@ -90,6 +93,8 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
 }
 
 QString CSerialPort::LastOpenFailureText() const {
+    if (failure_ == OpenFailure::StaleLock)
+        return LoadText(IDS_STALE_PORT_LOCK).arg(staleLock_.pid).arg(staleLock_.path);
     QString text = OpenFailureText(failure_);
     if (failure_ == OpenFailure::Other && !failureDetail_.isEmpty())
         text += QStringLiteral(" (%1)").arg(failureDetail_);
@@ -143,7 +148,15 @@ bool CSerialPort::Open(const QString& path, uint32_t baudRate, uint8_t parity, u
     port_->setPortName(path_);
     port_->setReadBufferSize(kReceiveQueue);
     if (!port_->open(QIODevice::ReadWrite)) {
-        const OpenFailure failure = ClassifyOpenFailure(exists, accessible, port_->error());
+        OpenFailure failure = ClassifyOpenFailure(exists, accessible, port_->error());
+        if (failure == OpenFailure::Busy) {
+            // The toolkit leaves a dead owner's lock when it may not delete the file.
+            const std::optional<PortLock> lock = FindPortLock(path_, lockFolders_);
+            if (lock && lock->ownerGone) {
+                staleLock_ = *lock;
+                failure = OpenFailure::StaleLock;
+            }
+        }
         return Fail(failure, port_->errorString());
     }
     if (!Configure(baudRate, parity, dataBits, stopBits))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/port_lock.h"
 #include "comm/serial_line.h"
 
 #include <QSerialPort>
@@ -19,6 +20,7 @@ enum class OpenFailure {
     NotFound,         // no such device
     PermissionDenied, // the user may not open it (not in the dialout group)
     Busy,             // another program has it open
+    StaleLock,        // a lock file names a process that no longer runs, and it stays
     NotASerialPort,   // the path names something else, e.g. a plain file
     BadSettings,      // the device refused the line settings
     Other,
@@ -39,6 +41,8 @@ public:
     // "COMn" on Windows, /dev/ttyS<n-1> elsewhere.
     static QString DefaultPortPath(int portNumber);
     void SetPathResolver(PathResolver resolver);
+    // Where to look for the lock file of a busy port (PortLockFolders unless a test says).
+    void SetLockFolders(QStringList folders) { lockFolders_ = std::move(folders); }
 
     // Closes the port if it is open, then opens and configures the port with that number or
     // path. Parity code 0 none, 1 odd, 2 even, 3 mark, 4 space; stop-bits code 0 one, 1 one and
@@ -73,6 +77,8 @@ private:
     uint32_t baudRate_ = 2400;
     OpenFailure failure_ = OpenFailure::None;
     QString failureDetail_;
+    QStringList lockFolders_ = PortLockFolders();
+    PortLock staleLock_;
 };
 
 // What a failed open means, from what the system said about the path and what the toolkit said

@@ -36,10 +36,13 @@ QString CQX1720_Document::Title() const {
                                : QFileInfo(pathName_).fileName();
 }
 
-void CQX1720_Document::ReportFileError(const char* text) {
+void CQX1720_Document::ReportFileError(const char* text, const QString& reason) {
+    QString message = QString::fromLatin1(text);
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
     messages_.Beep(BeepKind::Warning);
-    messages_.ShowMessageBox(BoxOwner::MainWindow, QString::fromLatin1(text),
-                             LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Warning);
+    messages_.ShowMessageBox(BoxOwner::MainWindow, message, LoadText(IDS_APP_TITLE), BoxButtons::Ok,
+                             BoxIcon::Warning);
 }
 
 bool CQX1720_Document::OnOpenDocument(const QString& path) {
@@ -90,8 +93,9 @@ bool CQX1720_Document::OnOpenDocument(const QString& path) {
 
 bool CQX1720_Document::OnSaveDocument(const QString& path) {
     currentFilePath = path;
-    if (!files_->Write(path, StoreConfig(config[currentModule]))) {
-        ReportFileError(text::kFailedToSave);
+    QString reason;
+    if (!files_->Write(path, StoreConfig(config[currentModule]), &reason)) {
+        ReportFileError(text::kFailedToSave, reason);
         return false;
     }
     isNewDocument = false;

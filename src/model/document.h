@@ -37,7 +37,8 @@ public:
     // Loads the file. A file that cannot be read leaves the document as it was; a file that was
     // read but refused leaves a New document. Every refusal has been reported to the user.
     bool OnOpenDocument(const QString& path);
-    // Stores the parameter set; on failure the previous file is untouched and the user told.
+    // Stores the parameter set; on failure the previous file is untouched and the user told
+    // why (no space left, permission denied, a link not followed, ...).
     bool OnSaveDocument(const QString& path);
 
     bool IsModified() const { return modified_; }
@@ -50,7 +51,8 @@ public:
     const QByteArray& FileVersion() const { return fileVersion_; }
 
 private:
-    void ReportFileError(const char* text);
+    // The toolkit's message, and on a second line why, when that is known.
+    void ReportFileError(const char* text, const QString& reason = {});
 
     IUserMessages& messages_;
     FileStore defaultFiles_;

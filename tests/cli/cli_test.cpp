@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace q720;
 using q720::test::TempDir;
@@ -126,6 +127,20 @@ TEST(CliFileCommands, DamagedFilesGiveTheProgramsMessage) {
         }
     }
     EXPECT_EQ(dir.ReadAll("short.qxc"), truncated);
+}
+
+TEST(CliFileCommands, RefusesWhatIsNoRegularFileAtOnce) {
+    // A FIFO without a writer once kept `show` waiting for ever; Ctl bounds the wait.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.Path("fifo.qxc")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.Path("folder.qxc")));
+    for (const QString& file :
+         {dir.Path("fifo.qxc"), dir.Path("folder.qxc"), QString("/dev/null")}) {
+        SCOPED_TRACE(file.toStdString());
+        CtlResult r = Ctl({"show", file});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "Tachometer Q720: Failed to open document.\n");
+    }
 }
 
 TEST(CliUsage, HelpOnEveryCommand) {

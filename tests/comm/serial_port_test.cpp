@@ -1,3 +1,4 @@
+#include "comm/port_lock.h"
 #include "comm/serial_port.h"
 
 #include "sim/pty_instrument.h"
@@ -5,8 +6,16 @@
 #include "support/serial_port_io.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace q720 {
 namespace {
@@ -22,6 +31,14 @@ using test::Take;
 using test::WaitForQueued;
 
 const QByteArray kVersion = Response("\x02=001.24\x03");
+
+// A process number no process can have: they stay below the kernel's limit.
+qint64 PidThatCannotRun() {
+    QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
+    if (!limit.open(QIODevice::ReadOnly))
+        return 0;
+    return limit.readAll().trimmed().toLongLong();
+}
 
 class SerialPortPtyTest : public ::testing::Test {
 protected:
@@ -96,6 +113,35 @@ TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
     EXPECT_TRUE(second.Open(instrument.DevicePath())) << second.LastOpenFailureText().toStdString();
 }
 
+TEST_F(SerialPortPtyTest, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
+    const qint64 stale = PidThatCannotRun();
+    ASSERT_GT(stale, 0);
+    const qint64 live = QCoreApplication::applicationPid();
+    // The port is held; the lock in the folder tells whether by a live process.
+    const QString lockName = "LCK..pts_" + instrument.DevicePath().section('/', -1);
+    struct Case {
+        qint64 pid;
+        OpenFailure failure;
+        QString text;
+    };
+    test::TempDir folder;
+    const QString lock = folder.Path(lockName);
+    for (const Case& k :
+         {Case{stale, OpenFailure::StaleLock,
+               QString("the port is locked by process %1, which no longer runs: remove %2")
+                   .arg(stale)
+                   .arg(lock)},
+          Case{live, OpenFailure::Busy, "the port is in use by another program"}}) {
+        SCOPED_TRACE(k.pid);
+        folder.Write(lockName, QByteArray::number(k.pid) + "\nq720\nhost\n");
+        CSerialPort second;
+        second.SetLockFolders({folder.Path("none"), folder.Path(".")});
+        EXPECT_FALSE(second.Open(instrument.DevicePath()));
+        EXPECT_EQ(second.LastOpenFailure(), k.failure);
+        EXPECT_EQ(second.LastOpenFailureText(), k.text);
+    }
+}
+
 TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
     port.SetPathResolver([this](int n) { return n == 3 ? instrument.DevicePath() : QString(); });
     ASSERT_TRUE(port.Open(3));
@@ -154,6 +200,105 @@ TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotASerialPort);
 }
+
+TEST(PortLockTest, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
+    const qint64 stale = PidThatCannotRun();
+    ASSERT_GT(stale, 0);
+    const qint64 live = QCoreApplication::applicationPid();
+    struct Case {
+        const char* device;
+        const char* file;
+        QByteArray contents;
+        qint64 pid;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"/dev/ttyUSB0", "LCK..ttyUSB0", QByteArray::number(stale) + "\nq720\nhost\n", stale, true},
+        {"/dev/ttyUSB0", "LCK..ttyUSB0", QByteArray::number(live) + "\nq720\nhost\n", live, false},
+        {"/dev/pts/3", "LCK..pts_3", "      " + QByteArray::number(stale) + "\n", stale, true},
+        {"/tmp/q720", "LCK.._tmp_q720", "not a number\n", 0, false},
+        {"/dev/ttyS0", "LCK..ttyS0", "", 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        test::TempDir first, second;
+        second.Write(k.file, k.contents);
+        second.Write("LCK..other", QByteArray::number(stale));
+        const std::optional<PortLock> lock =
+            FindPortLock(k.device, {first.Path("."), second.Path(".")});
+        ASSERT_TRUE(lock.has_value());
+        EXPECT_EQ(QFileInfo(lock->path).canonicalFilePath(),
+                  QFileInfo(second.Path(k.file)).canonicalFilePath());
+        EXPECT_EQ(lock->pid, k.pid);
+        EXPECT_EQ(lock->ownerGone, k.gone);
+
+        // The first folder that holds a lock is the toolkit's.
+        first.Write(k.file, QByteArray::number(live));
+        EXPECT_EQ(FindPortLock(k.device, {first.Path("."), second.Path(".")})->pid, live);
+    }
+    test::TempDir empty;
+    EXPECT_EQ(FindPortLock("/dev/ttyUSB0", {empty.Path(".")}), std::nullopt);
+}
+
+#ifdef Q_OS_UNIX
+// Runs as another user until destroyed; root can come back because its saved uid stays 0.
+class ActingAs {
+public:
+    explicit ActingAs(uid_t uid) { ok_ = ::seteuid(uid) == 0; }
+    ~ActingAs() {
+        // The rest of the run must not go on as that user.
+        if (ok_ && ::seteuid(0) != 0)
+            std::abort();
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to leave a lock file that another user cannot remove";
+    const QString folder = PortLockFolders().first();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 ||
+        (st.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        GTEST_SKIP() << folder.toStdString() << " is not the shared sticky lock folder here";
+    PtyInstrument instrument;
+    QString error;
+    ASSERT_TRUE(instrument.Start(&error)) << error.toStdString();
+    const QString device = instrument.DevicePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(device).constData(), 0666), 0);
+
+    // The toolkit's own lock, as root's program left it when killed mid-transfer.
+    const QString lock = folder + "/LCK.." + device.mid(5).replace('/', '_');
+    const qint64 stale = PidThatCannotRun();
+    ASSERT_GT(stale, 0);
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::NewOnly)) << lock.toStdString();
+    file.write(QByteArray::number(stale) + "\nq720\nhost\n");
+    file.close();
+    const std::unique_ptr<QFile, void (*)(QFile*)> removeLock(&file, [](QFile* f) { f->remove(); });
+
+    CSerialPort port;
+    {
+        ActingAs nobody(65534);
+        ASSERT_TRUE(nobody.Ok());
+        EXPECT_FALSE(port.Open(device));
+    }
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::StaleLock);
+    EXPECT_EQ(port.LastOpenFailureText(),
+              QString("the port is locked by process %1, which no longer runs: remove %2")
+                  .arg(stale)
+                  .arg(lock));
+
+    // Doing what the message says is enough.
+    ASSERT_TRUE(file.remove());
+    ActingAs nobody(65534);
+    EXPECT_TRUE(port.Open(device)) << port.LastOpenFailureText().toStdString();
+    port.Close();
+}
+#endif
 
 } // namespace
 } // namespace q720

@@ -4,7 +4,7 @@
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
-#include <QSaveFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace q720;
@@ -13,15 +13,33 @@ using q720::test::TempDir;
 
 namespace {
 
-// Writes half of the file, then fails as a full disk would.
+// Fails one step of a save as a disk would: a write half way, the sync, or the rename.
 class FailingStore : public FileStore {
+public:
+    enum class Step { Write, Sync, Replace };
+    FailingStore(Step step, int error) : step_(step), error_(error) {}
+
 protected:
-    qint64 WriteChunk(QSaveFile& file, const char* data, qint64 size) override {
+    qint64 WriteChunk(int fd, const char* data, qint64 size) override {
+        if (step_ != Step::Write)
+            return FileStore::WriteChunk(fd, data, size);
         if (written_ > 0)
-            return -1;
-        written_ = file.write(data, size / 2);
+            return Fail();
+        written_ = FileStore::WriteChunk(fd, data, size / 2);
         return written_;
     }
+    int SyncFile(int fd) override { return step_ == Step::Sync ? Fail() : FileStore::SyncFile(fd); }
+    int Replace(const char* from, const char* to) override {
+        return step_ == Step::Replace ? Fail() : FileStore::Replace(from, to);
+    }
+
+private:
+    int Fail() const {
+        errno = error_;
+        return -1;
+    }
+    Step step_;
+    int error_;
     qint64 written_ = 0;
 };
 
@@ -135,21 +153,39 @@ TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     EXPECT_EQ(doc.Title(), "mine.qxc");
 }
 
-TEST_F(DocumentTest, AFailedSaveKeepsThePreviousFile) {
-    FailingStore failing;
-    CQX1720_Document doc(messages, &failing);
+TEST_F(DocumentTest, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
+    using Step = FailingStore::Step;
+    struct Case {
+        const char* what;
+        Step step;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"disk full half way", Step::Write, ENOSPC, "No space left on device"},
+        {"sync refused", Step::Sync, EIO, "Input/output error"},
+        {"rename refused", Step::Replace, EACCES, "Permission denied"},
+    };
     const QByteArray before = "previous contents, byte for byte";
-    dir.Write("a.qxc", before);
-    doc.Config().SetIfChanged(doc.Config().machineFactor, 3.0);
-    doc.SetModifiedFlag(true);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        messages.Clear();
+        FailingStore failing(k.step, k.error);
+        CQX1720_Document doc(messages, &failing);
+        dir.Write("a.qxc", before);
+        doc.Config().SetIfChanged(doc.Config().machineFactor, 3.0);
+        doc.SetModifiedFlag(true);
 
-    messages.Expect(BoxAnswer::Ok);
-    EXPECT_FALSE(doc.OnSaveDocument(dir.Path("a.qxc")));
-    EXPECT_EQ(messages.Lines(), std::vector<QString>{"Tachometer Q720: Failed to save document."});
-    EXPECT_EQ(dir.ReadAll("a.qxc"), before);
-    EXPECT_EQ(QDir(dir.Path(".")).entryList(QDir::Files), QStringList{"a.qxc"})
-        << "no temporary file is left behind";
-    EXPECT_EQ(doc.Config().unsavedChanges, 1u);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(doc.isNewDocument);
+        messages.Expect(BoxAnswer::Ok);
+        EXPECT_FALSE(doc.OnSaveDocument(dir.Path("a.qxc")));
+        EXPECT_EQ(messages.Lines(),
+                  std::vector<QString>{QString("Tachometer Q720: Failed to save document.\n") +
+                                       k.reason});
+        EXPECT_EQ(dir.ReadAll("a.qxc"), before);
+        EXPECT_EQ(QDir(dir.Path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.qxc"})
+            << "no temporary file is left behind";
+        EXPECT_EQ(doc.Config().unsavedChanges, 1u);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.isNewDocument);
+    }
 }
