@@ -42,6 +42,9 @@ public:
             exchanges.back().replyBytes += n;
         return n;
     }
+    uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) override {
+        return line_.WaitForBytes(count, timeoutMs);
+    }
     uint32_t Write(const uint8_t* buffer, uint32_t count) override {
         if (!exchanges.empty())
             exchanges.back().request.append(reinterpret_cast<const char*>(buffer), count);
