@@ -42,6 +42,9 @@ public:
             exchanges.back().replyBytes += n;
         return n;
     }
+    uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) override {
+        return line_.WaitForBytes(count, timeoutMs);
+    }
     uint32_t Write(const uint8_t* buffer, uint32_t count) override {
         if (!exchanges.empty())
             exchanges.back().request.append(reinterpret_cast<const char*>(buffer), count);
@@ -54,8 +57,8 @@ private:
 };
 
 // The reference: the same requests on the same line, each reply collected by polling every
-// millisecond, with none of the engine's waits. What remains is the line's own time (the paced
-// reply bytes and whatever the instrument takes to answer).
+// millisecond, with none of the engine's waits. What remains is the line's own time (the request
+// and the reply bytes at 2400 baud and whatever the instrument takes to answer).
 double LineMilliseconds(ISerialLine& line, const std::vector<Exchange>& exchanges) {
     QElapsedTimer timer;
     timer.start();
@@ -135,12 +138,12 @@ bool Measure(const char* name, int rounds, ISerialLine& port, Procedure procedur
         f.exchanges += line.exchanges.size();
         f.lineMs += LineMilliseconds(port, line.exchanges);
     }
-    // The goal: each exchange ends within its line time plus the engine's 10 ms before the send
-    // and one 20 ms polling step.
-    const double goal = f.lineMs + f.exchanges * 30;
-    std::printf("%s: %.0f exchanges, %.0f ms; on the line %.0f ms (ratio %.3f), "
-                "bytes at 2400 baud %.0f ms (ratio %.3f); overhead %.1f ms an exchange "
-                "(goal <= 30); CPU %.2f %% of wall (goal < 5)\n",
+    // The goal: within 1.08 x the line's own time, which leaves the engine's 10 ms before each
+    // send and little else: an answer is taken the moment it is complete.
+    const double goal = 1.08 * f.lineMs;
+    std::printf("%s: %.0f exchanges, %.0f ms; on the line %.0f ms (ratio %.3f, goal <= 1.08), "
+                "bytes at 2400 baud %.0f ms (ratio %.3f); overhead %.1f ms an exchange; "
+                "CPU %.2f %% of wall (goal < 5)\n",
                 name, f.exchanges / rounds, f.wallMs / rounds, f.lineMs / rounds,
                 f.wallMs / f.lineMs, f.wireMs / rounds, f.wallMs / f.wireMs,
                 (f.wallMs - f.lineMs) / f.exchanges, 100 * f.cpuMs / f.wallMs);

@@ -14,7 +14,8 @@ using namespace q720;
 // Queues the input again after every request; a receive purge drops what was not read.
 class ServingLine final : public ISerialLine {
 public:
-    ServingLine(const uint8_t* data, size_t size) : data_(data), size_(size), next_(size) {}
+    ServingLine(const uint8_t* data, size_t size, IClock& clock)
+        : data_(data), size_(size), next_(size), clock_(clock) {}
     bool Purge(uint32_t flags) override {
         if (flags & kPurgeRxClear)
             next_ = size_;
@@ -33,6 +34,13 @@ public:
         next_ += n;
         return static_cast<uint32_t>(n);
     }
+    uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) override {
+        uint32_t queued = 0;
+        Query(nullptr, &queued);
+        if (queued < count)
+            clock_.Sleep(timeoutMs); // nothing more ever comes
+        return queued;
+    }
     uint32_t Write(const uint8_t*, uint32_t count) override {
         next_ = 0;
         return count;
@@ -42,6 +50,7 @@ private:
     const uint8_t* data_;
     size_t size_;
     size_t next_;
+    IClock& clock_;
 };
 
 class SilentUser final : public IUserMessages {
@@ -61,8 +70,8 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ServingLine line(data, size);
     VirtualClock clock;
+    ServingLine line(data, size, clock);
     SilentUser user;
     NoWindow window;
     const CommSeams seams{line, clock, user, window};

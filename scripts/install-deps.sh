@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and tests with. Safe to run again.
 set -euo pipefail
 pkgs=(
-    cmake ninja-build g++ clang clang-format libclang-rt-14-dev locales
+    cmake ninja-build g++ clang clang-format libclang-rt-14-dev locales socat
     qt6-base-dev qt6-serialport-dev qt6-svg-dev
     libgtest-dev googletest libgmock-dev
 )

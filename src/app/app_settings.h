@@ -17,6 +17,8 @@ template <typename T> struct Setting {
 namespace settings {
 inline const Setting<int> kCommPort{"Settings", "CommPort", 0};
 inline const Setting<int> kDisplayInterval{"Settings", "DisplayInterval", 2500};
+// Extra answer time in milliseconds for a line with latency; 0, a direct line, by default.
+inline const Setting<int> kAnswerDelay{"Settings", "AnswerDelay", 0};
 inline const Setting<QString> kServiceSerialNumber{"Service", "PW-SerialNumber", QString()};
 inline const Setting<QString> kServiceCalibration{"Service", "PW-Calibration", QString()};
 inline const Setting<QString> kServiceModuleAddress{"Service", "PW-ModuleAdress", QString()};

@@ -18,6 +18,7 @@
 #include <QFileOpenEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace q720 {
 
@@ -56,7 +57,9 @@ CQX1720App::~CQX1720App() {
 }
 
 CommSeams CQX1720App::Seams() {
-    return CommSeams{link_.Port(), clock_, messages_, *frame_};
+    return CommSeams{link_.Port(), clock_, messages_, *frame_,
+                     static_cast<uint32_t>(std::clamp<int32_t>(
+                         m_answerDelay, 0, static_cast<int32_t>(kMaxAnswerDelayMs)))};
 }
 
 QString CQX1720App::SimulatedDevice() const {
@@ -73,6 +76,7 @@ void CQX1720App::ReadSettings() {
         MatchesServiceCode(settings_.Get(settings::kServiceModuleAddress), kModuleAddressCode);
     m_displayInterval = settings_.Get(settings::kDisplayInterval);
     m_commPort = settings_.Get(settings::kCommPort);
+    m_answerDelay = settings_.Get(settings::kAnswerDelay);
     SetTraceDirectory(settings_.Get(settings::kTraceDirectory));
 }
 
@@ -145,9 +149,13 @@ void CQX1720App::OnSettingsInterface() {
     const QString simulated = link_.SimulatedDevice();
     if (!simulated.isEmpty() && link_.IsOpen() && link_.Port().Path() == simulated)
         dialog.SetSimulatedDevice(simulated);
+    dialog.SetAnswerDelay(m_answerDelay);
     dialog.SetApply([this](const InterfaceChoice& choice) { return ApplyInterface(choice); });
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_commPort = dialog.Choice().portNumber;
+        m_answerDelay = dialog.Choice().answerDelayMs;
+        settings_.Set(settings::kAnswerDelay, static_cast<int>(m_answerDelay));
+    }
 }
 
 bool CQX1720App::ApplyInterface(const InterfaceChoice& choice) {

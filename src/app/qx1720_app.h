@@ -47,6 +47,8 @@ public:
 
     int32_t m_commPort = -1;
     int32_t m_displayInterval = -1;
+    // Extra answer time of the interface (ms), stored when the Interface dialog ends with OK.
+    int32_t m_answerDelay = 0;
     bool m_calibrationEnabled = false;
     bool m_serialNumberEnabled = false;
     bool m_moduleAddressEnabled = false;

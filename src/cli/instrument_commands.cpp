@@ -8,6 +8,7 @@
 #include "comm/port_link.h"
 #include "comm/transfer_notices.h"
 #include "model/document.h"
+#include "model/string_table.h"
 #include "sim/instrument_link.h"
 #include "sim/instrument_options.h"
 
@@ -51,6 +52,9 @@ void AddLinkOptions(Usage& usage) {
                               "port. --simulate=OPTIONS sets it up, for example "
                               "--simulate=model=720U,firmware=1.23 (the options of q720-sim, "
                               "comma-separated).");
+    usage.AddOption("", "answer-delay", "MS",
+                    "Extra answer time in milliseconds for a line with latency, such as a network "
+                    "serial server or a USB adapter (default 0, a direct line).");
     usage.AddOption(
         "", "trace", "DIR",
         "Write the communication trace (Q720_ReadLog.txt, Q720_WriteLog.txt) into DIR.");
@@ -89,6 +93,17 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
                  IUserMessages& messages) {
+    uint32_t answerDelay = 0;
+    if (usage.IsSet(QStringLiteral("answer-delay"))) {
+        bool ok = false;
+        const uint value = usage.Value(QStringLiteral("answer-delay")).trimmed().toUInt(&ok);
+        if (!ok || value > kMaxAnswerDelayMs) {
+            PrintError(QStringLiteral("q720ctl: --answer-delay: ") +
+                       LoadText(IDS_ANSWER_DELAY_INVALID).arg(kMaxAnswerDelayMs));
+            return 2;
+        }
+        answerDelay = value;
+    }
     // COM numbers map to devices as in the desktop program, through the user's settings.
     const std::unique_ptr<QSettings> settings = OpenUserSettings();
     InstrumentLink link(*settings);
@@ -100,7 +115,7 @@ int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const
     NoIndicators indicators;
     SteadyClock clock;
     procedure(
-        CommSeams{link.Port(), clock, messages, indicators},
+        CommSeams{link.Port(), clock, messages, indicators, answerDelay},
         ParameterJob{document.currentModule, outcome, document.DeviceInfo(), document.Config()});
     return outcome.completed ? 0 : 1;
 }

@@ -5,7 +5,12 @@
 #include "comm/serial_line.h"
 #include "model/user_messages.h"
 
+#include <cstdint>
+
 namespace q720 {
+
+// Longest extra answer time a user may give a line, in milliseconds.
+inline constexpr uint32_t kMaxAnswerDelayMs = 5000;
 
 // What every device operation talks through: the line, the time, the user (error boxes, owned
 // by the main window) and the main window's activity indicators (WM_COMM_ACTIVITY).
@@ -14,6 +19,9 @@ struct CommSeams {
     IClock& clock;
     IUserMessages& messages;
     INotifications& mainWindow;
+    // Extra answer time of a line with latency (a network serial server, a USB adapter's
+    // latency timer), added to every receive window; 0 for a direct line.
+    uint32_t answerDelayMs = 0;
 };
 
 } // namespace q720

@@ -96,6 +96,7 @@ bool CProtocol::Run() {
             [[fallthrough]];
         case kResend:
             ++attempts_;
+            DiscardLateBytes();
             [[fallthrough]];
         case kSend:
             code = Send(transaction_);

@@ -90,6 +90,8 @@ protected:
     virtual uint32_t Write(const uint8_t* buffer, uint32_t length) = 0;
     // Builds the request frame of the current transaction from the send payload.
     virtual void BuildRequest(char command) = 0;
+    // Before a resend: lets the rest of a failed answer arrive and drops it.
+    virtual void DiscardLateBytes() = 0;
 
     // Information beep, then the box with the message (IDS_DEVICE_ERROR gets the code as %1).
     void ShowError(StringId messageId, uint8_t code = 0);

@@ -12,8 +12,8 @@ inline constexpr uint32_t kPurgeRxClear = 0x08;
 inline constexpr uint32_t kPurgeAll = 0x0F;
 
 // The port operations the transaction engine needs. The real line is a serial port; tests wire
-// an in-memory line to the simulated instrument. Nothing waits for the instrument: reads take
-// what is queued, and a write returns once its bytes have left.
+// an in-memory line to the simulated instrument. Reads take what is queued; only WaitForBytes
+// waits for the instrument, and a write returns once its bytes are on the wire.
 class ISerialLine {
 public:
     virtual ~ISerialLine() = default;
@@ -23,6 +23,11 @@ public:
     virtual bool Query(uint32_t* errors, uint32_t* queued) = 0;
     // Takes at most `max` of the bytes already queued; never waits for more.
     virtual uint32_t Read(uint8_t* buffer, uint32_t max) = 0;
+    // Waits until at least `count` received bytes are queued, at most `timeoutMs` (the whole of
+    // it when they never come, also on a closed or vanished line); returns the number queued.
+    // An in-memory line passes exactly that time on its clock, so that an answer is noticed at
+    // the moment it is complete.
+    virtual uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) = 0;
     // Sends the bytes one at a time and returns `count`: a byte that cannot be sent is not
     // reported, the missing answer tells the engine.
     virtual uint32_t Write(const uint8_t* buffer, uint32_t count) = 0;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <QFile>
@@ -265,6 +267,8 @@ uint32_t CSerialPort::Write(const uint8_t* buffer, uint32_t count) {
         return 0;
     if (!IsOpen() || !buffer)
         return count;
+    QElapsedTimer timer;
+    timer.start();
     for (uint32_t i = 0; i < count; ++i) {
         if (port_->write(reinterpret_cast<const char*>(buffer + i), 1) != 1)
             break;
@@ -274,7 +278,44 @@ uint32_t CSerialPort::Write(const uint8_t* buffer, uint32_t count) {
     DrainOutput(count);
     if (port_->error() == QSerialPort::TimeoutError)
         port_->clearError();
+    // A USB adapter reports its queue empty while its own buffer still holds the bytes, and the
+    // answer's window must not start before the instrument can have the whole request.
+    const qint64 wireNs = qint64{count} * 10 * 1'000'000'000 / std::max<uint32_t>(baudRate_, 1);
+    const qint64 left = wireNs - timer.nsecsElapsed();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
     return count;
+}
+
+uint32_t CSerialPort::QueuedNow() {
+    qint64 driver = DriverQueued();
+    if (driver < 0) {
+        port_->waitForReadyRead(0);
+        driver = 0;
+    }
+    return static_cast<uint32_t>(std::min<qint64>(port_->bytesAvailable() + driver, UINT32_MAX));
+}
+
+uint32_t CSerialPort::WaitForBytes(uint32_t count, uint32_t timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    uint32_t queued = IsOpen() ? QueuedNow() : 0;
+    while (queued < count) {
+        const qint64 left = qint64{timeoutMs} - timer.elapsed();
+        if (left <= 0)
+            break;
+        // Pulls what arrives into the port object, so that the next round waits for more.
+        if (!IsOpen() || (!port_->waitForReadyRead(static_cast<int>(left)) &&
+                          port_->error() != QSerialPort::TimeoutError)) {
+            // Closed or gone: the wait lasts its time all the same, as the engine's windows do.
+            QThread::msleep(static_cast<unsigned long>(left));
+            break;
+        }
+        if (port_->error() == QSerialPort::TimeoutError)
+            port_->clearError();
+        queued = QueuedNow();
+    }
+    return IsOpen() ? QueuedNow() : 0;
 }
 
 void CSerialPort::DrainOutput(uint32_t count) {

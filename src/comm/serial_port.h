@@ -27,7 +27,8 @@ enum class OpenFailure {
 };
 
 // The serial port the instrument hangs on, driven synchronously: no operation waits for the
-// line except Write, which waits until its bytes have left. Used from one thread only.
+// line except WaitForBytes, and Write, which returns once its bytes are on the wire. Used from
+// one thread only.
 class CSerialPort final : public ISerialLine {
 public:
     // The device path for a 1-based COM number (outside Windows the settings keep a mapping).
@@ -63,6 +64,9 @@ public:
     bool Purge(uint32_t flags) override;
     bool Query(uint32_t* errors, uint32_t* queued) override;
     uint32_t Read(uint8_t* buffer, uint32_t max) override;
+    uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) override;
+    // Returns no earlier than the bytes' own time on the wire (10 bits a byte at the baud rate)
+    // after it began, and once the driver's queue is empty.
     uint32_t Write(const uint8_t* buffer, uint32_t count) override;
 
 private:
@@ -70,6 +74,7 @@ private:
     bool Configure(uint32_t baudRate, uint8_t parity, uint8_t dataBits, uint8_t stopBits);
     qint64 DriverQueued() const; // bytes the driver holds that QSerialPort has not pulled yet
     void DrainOutput(uint32_t count);
+    uint32_t QueuedNow(); // as Query counts, leaving the error state alone
 
     std::unique_ptr<QSerialPort> port_;
     PathResolver resolver_;

@@ -65,13 +65,15 @@ uint32_t CSerialProtocol::Write(const uint8_t* buffer, uint32_t length) {
 
 uint32_t CSerialProtocol::ReadTimed(uint8_t* buffer, uint32_t expected) {
     constexpr uint32_t kMaxRead = kFrameSize - 1; // one byte stays for the terminating zero
-    const uint32_t budget = extraReadTime_ + kTimePerByte * expected;
+    const uint32_t answerDelay = std::min(seams_.answerDelayMs, kMaxAnswerDelayMs);
+    const uint32_t budget = extraReadTime_ + answerDelay + kTimePerByte * expected;
     // A clock that stood still would keep us here for ever; a real one needs fewer rounds.
     const uint32_t maxRounds = 2 * (budget / kPollInterval) + 2;
     uint32_t last = seams_.clock.TickCount();
     uint32_t elapsed = 0;
     for (uint32_t round = 0; round < maxRounds; ++round) {
-        seams_.clock.Sleep(kPollInterval);
+        // Ends early once the answer is complete; a silent line takes the whole step.
+        seams_.line.WaitForBytes(expected, kPollInterval);
         uint32_t errors = 0;
         uint32_t queued = 0;
         if (!seams_.line.Query(&errors, &queued))
@@ -91,6 +93,25 @@ uint32_t CSerialProtocol::ReadTimed(uint8_t* buffer, uint32_t expected) {
     received_ = std::min(seams_.line.Read(buffer, kMaxRead), kMaxRead);
     buffer[received_] = 0;
     return received_;
+}
+
+void CSerialProtocol::DiscardLateBytes() {
+    // A direct line has nothing late: the purge before the send is all it needs.
+    const uint32_t quiet = std::min(seams_.answerDelayMs, kMaxAnswerDelayMs);
+    if (quiet == 0)
+        return;
+    // The rest of a failed answer would stand in front of the next one, after the purge: wait
+    // until the line has kept quiet for the answer delay. Bounded, for a line that never does.
+    uint32_t queued = 0;
+    if (!seams_.line.Query(nullptr, &queued))
+        return;
+    for (int round = 0; round < 2 * kFrameSize; ++round) {
+        const uint32_t now = seams_.line.WaitForBytes(queued + 1, quiet);
+        if (now <= queued)
+            break;
+        queued = now;
+    }
+    seams_.line.Purge(kPurgeRxAbort | kPurgeRxClear);
 }
 
 uint8_t CSerialProtocol::Evaluate(uint32_t reported) {

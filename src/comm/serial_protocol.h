@@ -41,6 +41,7 @@ protected:
     uint32_t ReadTimed(uint8_t* buffer, uint32_t expected) override;
     uint32_t Write(const uint8_t* buffer, uint32_t length) override;
     void BuildRequest(char command) override;
+    void DiscardLateBytes() override;
 
 private:
     uint8_t Evaluate(uint32_t reported);

@@ -1,5 +1,8 @@
 #include "dialogs/interface_dialog.h"
 
+#include "comm/comm_seams.h"
+#include "model/string_table.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -79,6 +83,22 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
         ShowDeviceOf(portList_->currentIndex());
     }
 
+    // Beside the interface: a network serial server or an adapter's latency timer holds the
+    // answer back, and its windows must allow for that.
+    answerDelay_ = new QSpinBox(this);
+    answerDelay_->setObjectName(QStringLiteral("answerDelay"));
+    answerDelay_->setRange(0, static_cast<int>(kMaxAnswerDelayMs));
+    answerDelay_->setSingleStep(10);
+    answerDelay_->setSuffix(QStringLiteral(" ms"));
+    auto* delayLabel = new QLabel(LoadText(IDS_ANSWER_DELAY_LABEL), this);
+    delayLabel->setWordWrap(true);
+    delayLabel->setBuddy(answerDelay_);
+    auto* delayRow = new QHBoxLayout;
+    delayRow->addWidget(delayLabel, 1);
+    delayRow->addWidget(answerDelay_);
+    layout->addSpacing(6);
+    layout->addLayout(delayRow);
+
     simulationNote_ = new QLabel(this);
     simulationNote_->setWordWrap(true);
     simulationNote_->hide();
@@ -100,8 +120,13 @@ void InterfaceDialog::SetSimulatedDevice(const QString& device) {
     simulationNote_->setVisible(!device.isEmpty());
 }
 
+void InterfaceDialog::SetAnswerDelay(int ms) {
+    answerDelay_->setValue(ms); // the spin box keeps it within its range
+}
+
 InterfaceChoice InterfaceDialog::Choice() const {
     InterfaceChoice choice;
+    choice.answerDelayMs = answerDelay_->value();
     // An interface number beyond the list opens the dialog without a selection: none.
     choice.portNumber = std::max(portList_->currentIndex(), 0);
     if (deviceList_ && choice.portNumber > 0)

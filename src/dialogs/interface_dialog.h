@@ -8,13 +8,15 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace q720 {
 
 // What the Interface dialog hands back.
 struct InterfaceChoice {
-    int portNumber = 0; // 0: no interface, else COM<n>
-    QString device;     // outside Windows, the device chosen for COM<n>; empty on Windows
+    int portNumber = 0;    // 0: no interface, else COM<n>
+    QString device;        // outside Windows, the device chosen for COM<n>; empty on Windows
+    int answerDelayMs = 0; // extra answer time for a line with latency
 };
 
 // Chooses the serial interface (none or COM1..COM9). Outside Windows it also shows, and lets
@@ -36,10 +38,13 @@ public:
     // Set when this run uses a simulated instrument: shown, so that the user knows why the
     // chosen interface is not the one in use.
     void SetSimulatedDevice(const QString& device);
+    // The extra answer time shown (milliseconds, 0 to kMaxAnswerDelayMs).
+    void SetAnswerDelay(int ms);
 
     QComboBox& PortList() const { return *portList_; }
     // Null on Windows, where the number names the device.
     QComboBox* DeviceList() const { return deviceList_; }
+    QSpinBox& AnswerDelay() const { return *answerDelay_; }
 
     void accept() override;
 
@@ -56,6 +61,7 @@ private:
     QComboBox* deviceList_ = nullptr;
     QLabel* deviceInfo_ = nullptr;
     QLabel* simulationNote_ = nullptr;
+    QSpinBox* answerDelay_ = nullptr;
     QPushButton* rescan_ = nullptr;
     int shownPort_ = 0;
     // Devices typed or picked in this dialog, by interface number.

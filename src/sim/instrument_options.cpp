@@ -248,7 +248,8 @@ QString InstrumentOptionsHelp() {
                "                    VALUE: bytes for cut-short and garbage, status for\n"
                "                    device-error, milliseconds for delay, echo code for\n"
                "                    wrong-echo\n"
-               "  pace=on|off       reply at the pace of 2400 baud (default on); no-pace = off\n"
+               "  pace=on|off       requests and replies at the pace of 2400 baud (default on);\n"
+               "                    no-pace = off\n"
                "  link=PATH         symbolic link to the pseudo-terminal, removed at the end\n"
                "  verbose           every request and reply on standard error\n")
         .arg(kinds);

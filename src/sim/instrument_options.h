@@ -12,7 +12,7 @@ namespace q720::sim {
 struct InstrumentOptions {
     DeviceSettings device;
     std::vector<Fault> faults;
-    bool pace = true;     // reply bytes at the pace of 2400 baud
+    bool pace = true;     // requests and replies take their time at 2400 baud
     QString linkPath;     // a symbolic link to the pseudo-terminal, made and removed by the server
     bool verbose = false; // report every request and reply on standard error
 };

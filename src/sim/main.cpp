@@ -29,7 +29,7 @@ QString HelpText() {
                "  --address N         module address\n"
                "  --status HHHHHHHH   status bytes 1 to 4\n"
                "  --fault SPEC        fault injection, repeatable (see fault= below)\n"
-               "  --no-pace           reply at once instead of at 2400 baud\n"
+               "  --no-pace           take requests and reply at once instead of at 2400 baud\n"
                "  --link PATH         symbolic link to the terminal, removed at the end\n"
                "  --verbose           every request and reply on standard error\n"
                "  --options LIST      comma-separated NAME=VALUE items, as q720 --simulate=LIST\n"

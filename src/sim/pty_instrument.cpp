@@ -137,6 +137,10 @@ void PtyInstrument::Serve() {
     };
     std::deque<Outgoing> out;
     const Clock::time_point start = Clock::now();
+    // A terminal hands over at once what a line at 2400 baud delivers byte by byte: paced, a
+    // request byte counts as received only after its own time on the wire, as the instrument
+    // would see it, so that the answer starts no earlier than on a real line.
+    Clock::time_point lineFree = start;
 
     while (!stop_) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
@@ -160,9 +164,15 @@ void PtyInstrument::Serve() {
             if (n <= 0 && errno != EAGAIN && errno != EINTR)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20)); // never spin
             const Clock::time_point now = Clock::now();
-            const auto nowMs = static_cast<uint32_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
             for (ssize_t i = 0; i < n; ++i) {
+                Clock::time_point received = now;
+                if (options_.pace) {
+                    received = std::max(now, lineFree) + kByteTime;
+                    lineFree = received;
+                }
+                const auto nowMs = static_cast<uint32_t>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(received - start)
+                        .count());
                 std::optional<Reply> reply;
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
@@ -173,7 +183,7 @@ void PtyInstrument::Serve() {
                 if (!reply)
                     continue;
                 // A reply never overtakes the one before it on the line.
-                Clock::time_point first = now + std::chrono::milliseconds(reply->delayMs);
+                Clock::time_point first = received + std::chrono::milliseconds(reply->delayMs);
                 if (!out.empty())
                     first = std::max(first, out.back().due);
                 const auto step = options_.pace ? kByteTime : Clock::duration::zero();

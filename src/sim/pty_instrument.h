@@ -14,8 +14,9 @@ namespace q720::sim {
 
 // The simulated instrument behind a pseudo-terminal: a thread reads what the PC writes to the
 // terminal, feeds it to a Q720Device and writes the replies back, paced at 2400 baud unless
-// pacing is off. The terminal is raw, so any program that opens DevicePath() as a serial port
-// talks to the instrument. Used by q720-sim and by the --simulate option of q720 and q720ctl.
+// pacing is off: a request then counts as received only after its own time on the wire. The
+// terminal is raw, so any program that opens DevicePath() as a serial port talks to the instrument.
+// Used by q720-sim and by the --simulate option of q720 and q720ctl.
 class PtyInstrument {
 public:
     explicit PtyInstrument(InstrumentOptions options = {});

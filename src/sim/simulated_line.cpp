@@ -59,6 +59,20 @@ uint32_t SimulatedLine::Read(uint8_t* buffer, uint32_t max) {
     return count;
 }
 
+uint32_t SimulatedLine::WaitForBytes(uint32_t count, uint32_t timeoutMs) {
+    const uint32_t arrived = Arrived();
+    if (arrived >= count)
+        return arrived;
+    uint32_t wait = timeoutMs;
+    if (count > 0 && pending_.size() >= count) {
+        const uint64_t now = Now();
+        const uint64_t due = pending_[count - 1].due; // later than now: it has not arrived
+        wait = static_cast<uint32_t>(std::min<uint64_t>(wait, (due - now + kPerMs - 1) / kPerMs));
+    }
+    clock_.Sleep(wait);
+    return Arrived();
+}
+
 uint32_t SimulatedLine::Write(const uint8_t* buffer, uint32_t count) {
     written_.append(reinterpret_cast<const char*>(buffer), count);
     if (!connected_)

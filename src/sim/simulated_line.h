@@ -21,6 +21,9 @@ public:
     bool Purge(uint32_t flags) override; // receive-clear drops what has not been read
     bool Query(uint32_t* errors, uint32_t* queued) override;
     uint32_t Read(uint8_t* buffer, uint32_t max) override;
+    // Sleeps on the clock until the count-th byte has arrived (to the next whole millisecond)
+    // or for the whole time-out.
+    uint32_t WaitForBytes(uint32_t count, uint32_t timeoutMs) override;
     uint32_t Write(const uint8_t* buffer, uint32_t count) override;
 
     void Disconnect(); // the far end is gone: nothing arrives any more

@@ -177,6 +177,14 @@ TEST(CliInstrumentCommands, ReadAndWriteTheSimulatedInstrument) {
     EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
     EXPECT_TRUE(written.err.isEmpty()) << written.err.toStdString();
 
+    // An acknowledgement 350 ms late misses the windows of a direct line (the request's 137 ms on
+    // the wire, then 2 x 70 ms), not those of the extra answer time: the request goes out once.
+    CtlResult late = Ctl({"write", "--simulate=no-pace,fault=delay:B:1:350", "--answer-delay",
+                          "300", "--trace", dir.Path("late"), base});
+    EXPECT_EQ(late.exitCode, 0) << late.err.toStdString();
+    EXPECT_TRUE(late.err.isEmpty()) << late.err.toStdString();
+    EXPECT_EQ(dir.ReadAll("late/Q720_WriteLog.txt").count("PC->QX: 0000  04 01 30 30 02 42"), 1);
+
     struct Refusal {
         const char* options;
         int exitCode;
@@ -211,6 +219,15 @@ TEST(CliUsage, InstrumentCommandUsage) {
                                dir.Path("no-such-tty") + " is not available !\n" +
                                dir.Path("no-such-tty") + ": the device does not exist\n");
     EXPECT_FALSE(QFile::exists(dir.Path("x.qxc")));
+    for (const char* delay : {"-1", "ten", "5001", "2.5"}) {
+        CtlResult bad =
+            Ctl({"read", "--simulate", "--answer-delay", delay, "-o", dir.Path("x.qxc")});
+        EXPECT_EQ(bad.exitCode, 2) << delay;
+        EXPECT_EQ(bad.err, "q720ctl: --answer-delay: The extra answer time must be a whole number "
+                           "of milliseconds from 0 to 5000.\n-> Nothing has been sent\n")
+            << delay;
+        EXPECT_FALSE(QFile::exists(dir.Path("x.qxc")));
+    }
     CtlResult badOption = Ctl({"read", "--simulate=bogus=1", "-o", dir.Path("x.qxc")});
     EXPECT_EQ(badOption.exitCode, 1);
     EXPECT_TRUE(badOption.err.contains("--simulate"));

@@ -60,11 +60,12 @@ struct EngineCase {
     uint32_t ms = 0;           // virtual time from the call to its return
 };
 
-// A ReadSystem answer (31 bytes) is on the line 5 + 31 x 25/6 ms after the request, seen at the
-// poll 140 ms after it; its window is 310 ms, 320 in whole polls. Every send waits 10 ms first.
+// A ReadSystem answer (31 bytes) is complete 5 + 31 x 25/6 ms after the request, and the wait
+// ends at that millisecond, 135; its window is 310 ms, 320 in whole polls of 20 ms. Every send
+// waits 10 ms first.
 const EngineCase kCases[] = {
-    {.name = "answer", .ok = true, .ms = 10 + 140},
-    {.name = "answer complete at the first poll", .pace = false, .ok = true, .ms = 10 + 20},
+    {.name = "answer", .ok = true, .ms = 10 + 135},
+    {.name = "answer complete at once", .pace = false, .ok = true, .ms = 10 + 0},
     {.name = "silent",
      .setup = Always(FaultKind::NoAnswer),
      .sends = 3,
@@ -79,7 +80,7 @@ const EngineCase kCases[] = {
      .setup = Once(FaultKind::NoAnswer),
      .ok = true,
      .sends = 2,
-     .ms = (10 + 2 * 320) + (10 + 140)},
+     .ms = (10 + 2 * 320) + (10 + 135)},
     {.name = "NAK",
      .setup = Always(FaultKind::Nak),
      .sends = 4,
@@ -89,7 +90,7 @@ const EngineCase kCases[] = {
      .setup = Always(FaultKind::WrongChecksum),
      .sends = 4,
      .box = kBadChecksum,
-     .ms = 4 * (10 + 140)},
+     .ms = 4 * (10 + 135)},
     {.name = "lower-case checksum",
      .setup = Always(FaultKind::LowercaseChecksum),
      .call = ReadCalibrationDate,
@@ -101,12 +102,12 @@ const EngineCase kCases[] = {
      .setup = Always(FaultKind::WrongEcho),
      .sends = 4,
      .box = kOtherCommand,
-     .ms = 4 * (10 + 140)},
+     .ms = 4 * (10 + 135)},
     {.name = "unintelligible",
      .setup = Always(FaultKind::Unintelligible),
      .sends = 4,
      .box = kUnintelligible,
-     .ms = 4 * (10 + 140)},
+     .ms = 4 * (10 + 135)},
     {.name = "cut short",
      .setup = Always(FaultKind::CutShort),
      .sends = 4,
@@ -116,22 +117,22 @@ const EngineCase kCases[] = {
      .setup = Always(FaultKind::DeviceError, 0x0A),
      .sends = 1,
      .box = "Q720 has sent Error 0A .",
-     .ms = 10 + 140},
+     .ms = 10 + 135},
     {.name = "late once",
      .setup = Once(FaultKind::Delay, 1000),
      .ok = true,
      .sends = 2,
-     .ms = (10 + 2 * 320) + (10 + 140)},
+     .ms = (10 + 2 * 320) + (10 + 135)},
     {.name = "garbage before the answer once",
      .setup = Once(FaultKind::Garbage, 4),
      .ok = true,
      .sends = 2,
-     .ms = 2 * (10 + 140)},
+     .ms = 2 * (10 + 135)},
     {.name = "EEPROM store takes its extra time",
      .call = SaveToEeprom,
      .dataLength = 0,
      .ok = true,
-     .ms = 10 + 440},
+     .ms = 10 + 430}, // 400 + 7 x 25/6
     {.name = "silent on the EEPROM store",
      .setup = Always(FaultKind::NoAnswer),
      .call = SaveToEeprom,
@@ -143,22 +144,22 @@ const EngineCase kCases[] = {
      .setup = Always(FaultKind::DeviceError, 0xF1),
      .sends = 1,
      .box = kNoAnswer,
-     .ms = 10 + 140},
+     .ms = 10 + 135},
     {.name = "device status 'checksum wrong'",
      .setup = Always(FaultKind::DeviceError, 0xFE),
      .sends = 4,
      .box = kBadChecksum,
-     .ms = 4 * (10 + 140)},
+     .ms = 4 * (10 + 135)},
     {.name = "device status 'send' for ever",
      .setup = Always(FaultKind::DeviceError, 0xF4),
      .sends = 4,
      .box = "Q720 has sent Error F4 .",
-     .ms = 4 * (10 + 140)},
+     .ms = 4 * (10 + 135)},
     {.name = "device status 'receive again' for ever",
      .setup = Always(FaultKind::DeviceError, 0xFF),
      .sends = 3,
      .box = kNoAnswer,
-     .ms = 3 * (10 + 140 + 2 * 320)},
+     .ms = 3 * (10 + 135 + 2 * 320)},
     {.name = "quiet probe, silent",
      .setup = Always(FaultKind::NoAnswer),
      .call = Probe,
@@ -181,7 +182,7 @@ const EngineCase kCases[] = {
      .quiet = true,
      .sends = 1,
      .box = kNoEcho,
-     .ms = 10 + 60},
+     .ms = 10 + 51}, // 5 + 11 x 25/6
     {.name = "value that does not fit",
      .call = WriteNegativeFactor,
      .dataLength = 0,
@@ -264,6 +265,67 @@ TEST(EngineTest, StaleBytesBehindAShortAnswerNeverPass) {
     ASSERT_TRUE(device.ReadStatusBytes(0, status));
     EXPECT_EQ(status, next);
     EXPECT_EQ(b.Sends(), 3);
+}
+
+// A line with latency: every answer comes late, and bytes still on their way survive the purge
+// before a send, as behind a network serial server. Two write commands in a row (7-byte answers,
+// windows of 70 ms, 80 in whole polls), so that a late answer can spoil the one after it.
+struct LatencyCase {
+    const char* name;
+    uint32_t answerDelay;
+    std::function<void(Bench&)> setup;
+    bool ok;
+    int sends;
+    uint32_t ms;
+    const char* box = nullptr;
+};
+
+bool WriteTwoGroups(CDeviceCommands& d) {
+    d.SetFirmwareVersion(1.24); // the sensor group's layout of the simulated instrument
+    CConfig config;
+    return d.WriteSystem(0, config) && d.WriteSensor(0, config);
+}
+
+const LatencyCase kLatencyCases[] = {
+    // Each answer is complete 5 + 150 + 7 x 25/6 ms after its request, after both windows: the
+    // resend's window takes the late first answer, and the rest of the second spoils the next
+    // command's attempts, as behind a network relay.
+    {"late answers, no answer delay", 0, Always(FaultKind::Delay, 150), false, 4, 440,
+     kUnintelligible},
+    // The extra time makes every window long enough; the answer ends the wait at 185.
+    {"late answers, answer delay", 200, Always(FaultKind::Delay, 150), true, 2, 2 * (10 + 185)},
+    // The first answer misses both windows of 70 + 100 ms (180 in polls) and arrives 420 to 445
+    // ms after the request; before the resend the engine lets it come and waits 100 ms of quiet.
+    {"one answer after its windows", 100,
+     [](Bench& b) {
+         b.device.AddFault(Fault{FaultKind::Delay, 'B', 1, 400});
+     },
+     true, 3, (10 + 2 * 180) + (445 - 370 + 100) + (10 + 35) + (10 + 35)},
+    // A silent device: each window grows by the answer delay, and each resend waits its quiet
+    // time first.
+    {"silent, answer delay", 100, Always(FaultKind::NoAnswer), false, 3,
+     3 * (10 + 2 * 180) + 2 * 100, kNoAnswer},
+};
+
+TEST(EngineTest, LinesWithLatency) {
+    for (const LatencyCase& c : kLatencyCases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.line.SetPurgeDropsInFlight(false);
+        b.seams.answerDelayMs = c.answerDelay;
+        c.setup(b);
+        if (c.box)
+            b.messages.Expect(BoxAnswer::Ok);
+        CDeviceCommands device(b.seams);
+        EXPECT_EQ(WriteTwoGroups(device), c.ok);
+        EXPECT_EQ(b.Sends(), c.sends);
+        EXPECT_EQ(b.Elapsed(), c.ms);
+        EXPECT_EQ(b.messages.Lines(),
+                  c.box
+                      ? std::vector<QString>{QStringLiteral("Error Message  < Communication >: ") +
+                                             QString::fromLatin1(c.box)}
+                      : std::vector<QString>{});
+    }
 }
 
 } // namespace

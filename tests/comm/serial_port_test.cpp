@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -150,6 +151,45 @@ TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
     EXPECT_EQ(Take(port), kVersion);
     EXPECT_FALSE(port.Open(4));
     EXPECT_FALSE(port.IsOpen());
+}
+
+// Real time on a pseudo-terminal: only lower bounds, which a slow machine can never break.
+TEST_F(SerialPortPtyTest, WriteLastsTheRequestsTimeOnTheWire) {
+    // A terminal takes the bytes at once; on a line a 33-byte request needs 33 x 25/6 ms.
+    const QByteArray request(33, '\0');
+    QElapsedTimer timer;
+    timer.start();
+    Send(port, request);
+    EXPECT_GE(timer.nsecsElapsed(), 33 * 25'000'000LL / 6);
+}
+
+TEST_F(SerialPortPtyTest, WaitForBytesEndsWithTheAnswerOrAfterItsTime) {
+    Send(port, Request('='));
+    EXPECT_EQ(port.WaitForBytes(kVersion.size(), 30000), static_cast<uint32_t>(kVersion.size()));
+    EXPECT_EQ(Take(port), kVersion);
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(port.WaitForBytes(1, 50), 0u); // nothing comes: the whole time
+    EXPECT_GE(timer.elapsed(), 50);
+}
+
+TEST(PacedInstrument, AnswersNoEarlierThanTheRequestTakesOnTheWire) {
+    PtyInstrument instrument;
+    QString error;
+    ASSERT_TRUE(instrument.Start(&error)) << error.toStdString();
+    // The bare toolkit port, which does not wait for the wire after writing.
+    QSerialPort port(instrument.DevicePath());
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
+    QElapsedTimer timer;
+    timer.start();
+    port.write(Request('='));
+    ASSERT_TRUE(port.waitForBytesWritten(30000));
+    while (port.bytesAvailable() < kVersion.size())
+        ASSERT_TRUE(port.waitForReadyRead(30000));
+    // 9 request and 11 answer bytes, 25/6 ms each.
+    EXPECT_GE(timer.nsecsElapsed(), (9 + 11) * 25'000'000LL / 6);
+    EXPECT_EQ(port.readAll(), kVersion);
 }
 
 TEST(SerialPortTest, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {

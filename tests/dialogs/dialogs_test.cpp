@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 
 using namespace q720;
 using namespace q720::test;
@@ -131,6 +132,47 @@ TEST_F(InterfaceSetting, InterfaceThatDoesNotExistKeepsTheDialogOpenWithNoPort) 
     EXPECT_EQ(messages.Beeps(), std::vector<BeepKind>{BeepKind::Error});
     EXPECT_FALSE(app->IsPortOpen());
     EXPECT_EQ(app->m_commPort, 1) << "Cancel keeps the interface number";
+}
+
+TEST(InterfaceDialog, OffersTheExtraAnswerTimeOfALineWithLatency) {
+    InterfaceDialog dialog(1, {});
+    QSpinBox& delay = dialog.AnswerDelay();
+    EXPECT_EQ(delay.value(), 0); // a direct line
+    EXPECT_EQ(delay.minimum(), 0);
+    EXPECT_EQ(delay.maximum(), 5000);
+    bool labelled = false;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labelled |= label->buddy() == &delay && label->text() == LoadText(IDS_ANSWER_DELAY_LABEL);
+    EXPECT_TRUE(labelled);
+    dialog.SetAnswerDelay(250);
+    EXPECT_EQ(dialog.Choice().answerDelayMs, 250);
+    dialog.SetAnswerDelay(99999); // a stored value beyond the range shows as the largest
+    EXPECT_EQ(dialog.Choice().answerDelayMs, 5000);
+}
+
+TEST_F(InterfaceSetting, AnswerDelayIsShownStoredAndUsed) {
+    ConnectInstrument();
+    Set("Settings", "AnswerDelay", 150);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->Seams().answerDelayMs, 150u);
+    int shown = -1;
+    WhenModal<InterfaceDialog>([&shown](InterfaceDialog& d) {
+        shown = d.AnswerDelay().value();
+        d.AnswerDelay().setValue(300);
+        d.reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_EQ(shown, 150);
+    EXPECT_EQ(app->Seams().answerDelayMs, 150u) << "Cancel keeps it";
+
+    WhenModal<InterfaceDialog>([](InterfaceDialog& d) {
+        d.AnswerDelay().setValue(300);
+        d.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+    EXPECT_EQ(app->Seams().answerDelayMs, 300u);
+    EXPECT_EQ(Stored("Settings", "AnswerDelay").toInt(), 300);
+    EXPECT_TRUE(app->IsPortOpen()) << "the interface in use stays open";
 }
 
 TEST_F(InterfaceSetting, InterfaceInUseIsNotReopened) {

@@ -119,6 +119,42 @@ TEST_F(SimulatedLineTest, DisconnectedLineDeliversNothingNew) {
     EXPECT_EQ(device.RequestCount(), 1);
 }
 
+// A wait for bytes ends on the clock at the millisecond the last of them arrives, or after the
+// whole time-out when they do not come; the version reply's byte i arrives at 5 + (i + 1) x 25/6.
+TEST(SimulatedLineWaitTest, EndsWhenTheBytesHaveArrivedOrTheTimeIsUp) {
+    struct Case {
+        const char* name;
+        uint32_t before; // ms after the request when the wait begins
+        uint32_t count;
+        uint32_t timeout;
+        uint32_t queued; // what the wait reports
+        uint32_t endsAt; // ms after the request
+        bool disconnect = false;
+    };
+    const Case cases[] = {
+        {"whole reply", 0, 11, 100, 11, 51},
+        {"first byte", 0, 1, 100, 1, 10},
+        {"time-out before the reply is complete", 0, 11, 20, 3, 20},
+        {"more than will ever come", 0, 12, 100, 11, 100},
+        {"already queued", 60, 11, 100, 11, 60},
+        {"nothing asked for", 0, 0, 100, 0, 0},
+        {"line gone", 0, 1, 100, 0, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Q720Device device;
+        VirtualClock clock(1000);
+        SimulatedLine line(device, clock);
+        const QByteArray request = Request('=');
+        if (c.disconnect)
+            line.Disconnect();
+        line.Write(reinterpret_cast<const uint8_t*>(request.constData()), request.size());
+        clock.Advance(c.before);
+        EXPECT_EQ(line.WaitForBytes(c.count, c.timeout), c.queued);
+        EXPECT_EQ(clock.TickCount() - 1000, c.endsAt);
+    }
+}
+
 TEST(SimulatedLineClockTest, SurvivesTheTickCounterWrapping) {
     Q720Device device;
     VirtualClock clock(0xFFFFFFF0u);
