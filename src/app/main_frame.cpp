@@ -132,7 +132,8 @@ bool CQX1720_MainFrame::event(QEvent* event) {
 
 QRect CQX1720_MainFrame::PlacementScreen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    // Without the task bars and docks: a title bar under one cannot be grabbed.
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
 QSize CQX1720_MainFrame::PlacementIconSize() const {
@@ -140,11 +141,16 @@ QSize CQX1720_MainFrame::PlacementIconSize() const {
     return QSize(icon, icon);
 }
 
+int CQX1720_MainFrame::PlacementTitleBar() const {
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
 void CQX1720_MainFrame::ActivateFrame(int showCmd) {
     if (!placementRestored_) {
         placementRestored_ = true;
         if (const std::optional<WindowPlacement> stored = ReadPlacement(settings_)) {
-            ApplyPlacement(*this, ClampPlacement(*stored, PlacementScreen(), PlacementIconSize()));
+            ApplyPlacement(*this, ClampPlacement(*stored, PlacementScreen(), PlacementIconSize(),
+                                                 PlacementTitleBar()));
             return;
         }
     }
