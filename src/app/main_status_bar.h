@@ -24,8 +24,10 @@ public:
     void SetMessageText(const QString& text);
     void SetTransmit(bool on);
     void SetReceive(bool on);
-    // Shows the lock-key states where the platform reports them.
+    // Shows the lock-key states (Windows, X11). Where the platform cannot tell them (offscreen,
+    // Wayland) the three panes are hidden.
     void UpdateLockKeys();
+    bool LockKeysShown() const { return lockKeysKnown_; }
 
     QString PaneText(int pane) const;
 
@@ -33,6 +35,7 @@ private:
     void SetPane(int pane, const QString& text);
 
     std::array<QLabel*, PaneCount> panes_{};
+    bool lockKeysKnown_ = false;
 };
 
 } // namespace q720
