@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/dialog_units.h"
 #include "dialogs/display_interval_dialog.h"
 #include "dialogs/interface_dialog.h"
 #include "model/string_table.h"
@@ -35,6 +36,26 @@ TEST(AboutDialog, ShowsNameVersionAndOk) {
     const auto buttons = dialog.findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), "OK");
+}
+
+TEST(AboutDialog, HasItsSizeInDialogUnitsAndRoomBetweenItsLines) {
+    AboutDialog dialog;
+    dialog.show();
+    const QFontMetrics metrics = dialog.fontMetrics();
+    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(metrics, QSize(210, 162)));
+    // The size follows the font: about 52 average characters across, 20 lines down.
+    EXPECT_GT(dialog.width(), 45 * metrics.horizontalAdvance(QLatin1Char('x')));
+    EXPECT_GE(dialog.height(), 20 * metrics.height());
+
+    QList<const QLabel*> lines;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            lines << label;
+    ASSERT_EQ(lines.size(), 3);
+    for (int i = 1; i < lines.size(); ++i) {
+        const int gap = lines[i]->geometry().top() - lines[i - 1]->geometry().bottom();
+        EXPECT_GE(gap, metrics.height() / 3) << "between line " << i << " and " << i + 1;
+    }
 }
 
 TEST(DisplayIntervalDialog, ListAndValuesMapBothWays) {
