@@ -212,3 +212,40 @@ TEST_F(InterfaceSetting, InterfaceDeviceThatFailsIsNotRemembered) {
     EXPECT_EQ(app->m_commPort, 0);
     EXPECT_EQ(settings->PortDevice(2), "/dev/ttyS1");
 }
+
+// A run with the simulated instrument shows it as the interface in use; keeping it changes
+// nothing, and choosing another interface still works.
+TEST_F(InterfaceSetting, SimulatedInstrumentIsShownAsTheInterfaceInUse) {
+    Set("Settings", "CommPort", 2);
+    StartupOptions options;
+    options.simulate = true;
+    options.simulateOptions = "no-pace";
+    ASSERT_TRUE(Start(options));
+    const QString simulated = app->SimulatedDevice();
+    ASSERT_FALSE(simulated.isEmpty());
+    ASSERT_EQ(app->Port().Path(), simulated);
+
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "No Interface chosen");
+        QString shown, device;
+        bool deviceEditable = true;
+        WhenModal<InterfaceDialog>([&](InterfaceDialog& d) {
+            shown = d.PortList().currentText();
+            device = d.DeviceList()->currentText();
+            deviceEditable = d.DeviceList()->isEnabled();
+            if (!keep)
+                d.PortList().setCurrentIndex(0);
+            d.accept();
+        });
+        ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+        EXPECT_EQ(shown, LoadText(IDS_SIMULATED_INTERFACE));
+        EXPECT_EQ(device, simulated);
+        EXPECT_FALSE(deviceEditable);
+        EXPECT_EQ(app->IsPortOpen(), keep);
+        EXPECT_EQ(app->m_commPort, keep ? 2 : 0);
+        if (keep) {
+            EXPECT_EQ(app->Port().Path(), simulated);
+        }
+    }
+    EXPECT_TRUE(messages.AllAnswered());
+}
