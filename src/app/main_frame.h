@@ -94,6 +94,7 @@ private:
         Enabling enabling = Enabling::Always;
     };
 
+    int DefaultWidth() const;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStyle>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -128,6 +129,19 @@ void CMainStatusBar::UpdateLockKeys() {
     SetPane(CapsLock, caps ? QStringLiteral("CAP") : QString());
     SetPane(NumLock, num ? QStringLiteral("NUM") : QString());
     SetPane(ScrollLock, scroll ? QStringLiteral("SCRL") : QString());
+}
+
+int CMainStatusBar::WidthToShow(const QString& text) const {
+    const QLabel* message = panes_[Message];
+    const QFontMetrics metrics = message->fontMetrics();
+    int width = metrics.horizontalAdvance(text) + 2 * (message->indent() + message->frameWidth());
+    for (int pane = Transmit; pane < PaneCount; ++pane)
+        if (!panes_[pane]->isHidden())
+            width += panes_[pane]->width();
+    // Gaps between the panes, the size grip and the bar's margins: computed from the layout only
+    // once shown, so a few characters' room stands for them.
+    return width + style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) +
+           (PaneCount + 2) * metrics.averageCharWidth();
 }
 
 QString CMainStatusBar::PaneText(int pane) const {

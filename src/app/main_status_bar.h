@@ -30,6 +30,8 @@ public:
     bool LockKeysShown() const { return lockKeysKnown_; }
 
     QString PaneText(int pane) const;
+    // The bar's width that shows this text whole in the message pane beside the other panes.
+    int WidthToShow(const QString& text) const;
 
 private:
     void SetPane(int pane, const QString& text);

@@ -476,3 +476,32 @@ TEST_F(MenusAndToolbar, ViewCommandsShowAndHideTheBars) {
     ASSERT_TRUE(Frame().RunCommand(ID_VIEW_TOOLBAR));
     EXPECT_TRUE(Frame().ToolBar().isVisible());
 }
+
+// At the window's default size every command prompt stands whole in the message pane, with the
+// usual font and with a larger one.
+TEST_F(StatusBarPanes, EveryPromptFitsAtTheDefaultWidth) {
+    const QFont usual = QApplication::font();
+    for (int points : {0, 12}) {
+        SCOPED_TRACE(points);
+        if (points) {
+            QFont larger = usual;
+            larger.setPointSize(points);
+            QApplication::setFont(larger);
+        }
+        ASSERT_TRUE(Start());
+        const auto* pane = Frame().StatusBar().findChild<QLabel*>(QStringLiteral("pane0"));
+        ASSERT_NE(pane, nullptr);
+        for (const CommandRow& row : CommandTable()) {
+            const QString prompt = LoadText(row.id);
+            QStatusTipEvent tip(prompt);
+            QApplication::sendEvent(&Frame(), &tip);
+            QApplication::processEvents();
+            const int room = pane->contentsRect().width() - pane->indent();
+            EXPECT_GE(room, pane->fontMetrics().horizontalAdvance(pane->text()))
+                << prompt.toStdString();
+        }
+        app->ExitInstance();
+        app.reset();
+    }
+    QApplication::setFont(usual);
+}
