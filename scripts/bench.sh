@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs optimised and runs the benchmarks. Each compares against a reference
 # measured in the same run: the line's own time for the same requests at 2400 baud, and the
-# start-up of a minimal Qt main window.
+# start-up of a minimal Qt main window. Then how long the desktop program lives on after File >
+# Exit, against a goal of 200 ms.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,3 +11,4 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQ720_BUILD_TES
 cmake --build build-release --target q720_transfer_bench q720-sim q720 q720_minimal_window
 build-release/bin/q720_transfer_bench "${1:-3}"
 python3 bench/startup_bench.py build-release/bin
+python3 bench/exit_bench.py build-release/bin

@@ -5,6 +5,7 @@ pkgs=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev locales socat
     qt6-base-dev qt6-serialport-dev qt6-svg-dev
     libgtest-dev googletest libgmock-dev
+    libx11-dev xvfb
 )
 missing=()
 for p in "${pkgs[@]}"; do

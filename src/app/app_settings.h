@@ -25,6 +25,8 @@ inline const Setting<QString> kServiceModuleAddress{"Service", "PW-ModuleAdress"
 // A folder for the communication trace of a service case; empty (the default) writes no trace.
 // Read at start, never written by the program.
 inline const Setting<QString> kTraceDirectory{"Settings", "TraceDirectory", QString()};
+// The folder of the configuration file last opened or saved, where File > Open starts.
+inline const Setting<QString> kLastFolder{"Settings", "LastFolder", QString()};
 inline constexpr char kRecentFileSection[] = "Recent File List";
 inline constexpr char kPlacementSection[] = "Main Window Placement";
 } // namespace settings

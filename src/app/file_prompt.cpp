@@ -12,6 +12,21 @@ const QStringList& Filters() {
     return filters;
 }
 
+// The folder, or its nearest parent that still exists (a USB stick pulled out, a damaged
+// entry); empty when there is none.
+QString ExistingFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return QString();
+    QString path = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return QString();
+        path = parent;
+    }
+    return path;
+}
+
 QString Run(QFileDialog& dialog) {
     dialog.setNameFilters(Filters());
     dialog.setDefaultSuffix(QStringLiteral("qxc"));
@@ -21,8 +36,11 @@ QString Run(QFileDialog& dialog) {
 }
 } // namespace
 
-QString PromptOpenFileName(QWidget* parent) {
+QString PromptOpenFileName(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("Open"));
+    const QString start = ExistingFolder(folder);
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog);

@@ -1,5 +1,6 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
+#include "app/main_frame.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
 #include "model/constants.h"
@@ -61,6 +62,14 @@ int main(int argc, char** argv) {
     // For the start-up benchmark: end as soon as the shown window has nothing left to do.
     if (started && qEnvironmentVariableIsSet("Q720_QUIT_WHEN_IDLE"))
         QTimer::singleShot(0, &qapp, &QApplication::quit);
+    // For the tests and the benchmark of ending: File > Exit, as a user chooses it, once the
+    // shown window is idle. The line on standard error marks the moment for the benchmark.
+    if (started && qEnvironmentVariableIsSet("Q720_EXIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &app.MainFrame(), [&app] {
+            std::fputs("q720: File > Exit\n", stderr);
+            std::fflush(stderr);
+            app.MainFrame().RunCommand(q720::ID_APP_EXIT);
+        });
     const int status = started ? qapp.exec() : 1;
     app.ExitInstance();
     return status;

@@ -17,6 +17,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 namespace q720 {
 
@@ -50,6 +51,7 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     setStatusBar(statusBar_);
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
+    resize(DefaultWidth(), kDefaultHeight);
     statusBar_->SetMessage(IDS_IDLE_MESSAGE);
 
     // Enabled states follow the program's state whenever the event loop falls idle.
@@ -60,6 +62,15 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
 }
 
 CQX1720_MainFrame::~CQX1720_MainFrame() = default;
+
+int CQX1720_MainFrame::DefaultWidth() const {
+    // Wide enough that the longest command prompt stands whole in the message pane, as far as
+    // the desktop allows.
+    int needed = 0;
+    for (const CommandRow& row : CommandTable())
+        needed = std::max(needed, statusBar_->WidthToShow(LoadText(row.id)));
+    return std::clamp(needed, kDefaultWidth, std::max(PlacementScreen().width(), kDefaultWidth));
+}
 
 void CQX1720_MainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     commands_[id].handler = std::move(handler);
@@ -132,7 +143,8 @@ bool CQX1720_MainFrame::event(QEvent* event) {
 
 QRect CQX1720_MainFrame::PlacementScreen() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    // Without the task bars and docks: a title bar under one cannot be grabbed.
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 768);
 }
 
 QSize CQX1720_MainFrame::PlacementIconSize() const {
@@ -140,11 +152,16 @@ QSize CQX1720_MainFrame::PlacementIconSize() const {
     return QSize(icon, icon);
 }
 
+int CQX1720_MainFrame::PlacementTitleBar() const {
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
 void CQX1720_MainFrame::ActivateFrame(int showCmd) {
     if (!placementRestored_) {
         placementRestored_ = true;
         if (const std::optional<WindowPlacement> stored = ReadPlacement(settings_)) {
-            ApplyPlacement(*this, ClampPlacement(*stored, PlacementScreen(), PlacementIconSize()));
+            ApplyPlacement(*this, ClampPlacement(*stored, PlacementScreen(), PlacementIconSize(),
+                                                 PlacementTitleBar()));
             return;
         }
     }

@@ -53,9 +53,10 @@ public:
     // The first showing: the stored placement, or the given show command when none is stored.
     void ActivateFrame(int showCmd);
     void SavePlacement();
-    // The screen area and icon size the stored placement is clamped to.
+    // The desktop area, icon size and title bar height the stored placement is clamped to.
     QRect PlacementScreen() const;
     QSize PlacementIconSize() const;
+    int PlacementTitleBar() const;
 
     // Asked after the question whether to save changes: may the document be given up even
     // though the instrument may not hold its changes?
@@ -93,6 +94,7 @@ private:
         Enabling enabling = Enabling::Always;
     };
 
+    int DefaultWidth() const;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -2,10 +2,15 @@
 
 #include "model/string_table.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QStyle>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#endif
+#ifdef Q720_HAVE_X11
+#include <X11/XKBlib.h>
 #endif
 
 namespace q720 {
@@ -13,6 +18,34 @@ namespace q720 {
 namespace {
 // Each indicator pane is as wide as the text it may show.
 constexpr const char* kPaneSizedFor[] = {"", "TXD", "RXD", "CAP", "NUM", "SCRL"};
+
+#ifdef Q720_HAVE_X11
+Display* X11Display() {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// The bit of the keyboard's named indicator in the indicator state; 0 when there is none.
+unsigned X11IndicatorBit(Display* display, const char* name) {
+    int index = -1;
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None || !XkbGetNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) ||
+        index < 0 || index >= XkbNumIndicators)
+        return 0;
+    return 1u << index;
+}
+#endif
+
+// Whether this platform can tell the lock-key states at all.
+bool LockKeysKnown() {
+#if defined(Q_OS_WIN)
+    return true;
+#elif defined(Q720_HAVE_X11)
+    return X11Display() != nullptr;
+#else
+    return false;
+#endif
+}
 } // namespace
 
 CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
@@ -38,6 +71,10 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     }
     SetTransmit(false);
     SetReceive(false);
+    // Panes that would always stay empty (offscreen, Wayland) would only puzzle the user.
+    lockKeysKnown_ = LockKeysKnown();
+    for (int pane : {CapsLock, NumLock, ScrollLock})
+        panes_[pane]->setVisible(lockKeysKnown_);
     UpdateLockKeys();
 }
 
@@ -67,12 +104,44 @@ void CMainStatusBar::SetReceive(bool on) {
 }
 
 void CMainStatusBar::UpdateLockKeys() {
-#ifdef Q_OS_WIN
-    SetPane(CapsLock, (GetKeyState(VK_CAPITAL) & 1) ? QStringLiteral("CAP") : QString());
-    SetPane(NumLock, (GetKeyState(VK_NUMLOCK) & 1) ? QStringLiteral("NUM") : QString());
-    SetPane(ScrollLock, (GetKeyState(VK_SCROLL) & 1) ? QStringLiteral("SCRL") : QString());
+    if (!lockKeysKnown_)
+        return;
+    bool caps = false, num = false, scroll = false;
+#if defined(Q_OS_WIN)
+    caps = GetKeyState(VK_CAPITAL) & 1;
+    num = GetKeyState(VK_NUMLOCK) & 1;
+    scroll = GetKeyState(VK_SCROLL) & 1;
+#elif defined(Q720_HAVE_X11)
+    // Qt has no portable way to read the lock keys; the X server's indicators tell them, in one
+    // request, as this runs whenever the event loop falls idle.
+    Display* display = X11Display();
+    unsigned state = 0;
+    if (display && XkbGetIndicatorState(display, XkbUseCoreKbd, &state) == Success) {
+        // Looked up once: the keyboard does not rename its indicators during a run.
+        static const unsigned capsBit = X11IndicatorBit(display, "Caps Lock");
+        static const unsigned numBit = X11IndicatorBit(display, "Num Lock");
+        static const unsigned scrollBit = X11IndicatorBit(display, "Scroll Lock");
+        caps = state & capsBit;
+        num = state & numBit;
+        scroll = state & scrollBit;
+    }
 #endif
-    // Qt offers no portable way to read the lock-key states; elsewhere the panes stay empty.
+    SetPane(CapsLock, caps ? QStringLiteral("CAP") : QString());
+    SetPane(NumLock, num ? QStringLiteral("NUM") : QString());
+    SetPane(ScrollLock, scroll ? QStringLiteral("SCRL") : QString());
+}
+
+int CMainStatusBar::WidthToShow(const QString& text) const {
+    const QLabel* message = panes_[Message];
+    const QFontMetrics metrics = message->fontMetrics();
+    int width = metrics.horizontalAdvance(text) + 2 * (message->indent() + message->frameWidth());
+    for (int pane = Transmit; pane < PaneCount; ++pane)
+        if (!panes_[pane]->isHidden())
+            width += panes_[pane]->width();
+    // Gaps between the panes, the size grip and the bar's margins: computed from the layout only
+    // once shown, so a few characters' room stands for them.
+    return width + style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) +
+           (PaneCount + 2) * metrics.averageCharWidth();
 }
 
 QString CMainStatusBar::PaneText(int pane) const {

@@ -24,15 +24,20 @@ public:
     void SetMessageText(const QString& text);
     void SetTransmit(bool on);
     void SetReceive(bool on);
-    // Shows the lock-key states where the platform reports them.
+    // Shows the lock-key states (Windows, X11). Where the platform cannot tell them (offscreen,
+    // Wayland) the three panes are hidden.
     void UpdateLockKeys();
+    bool LockKeysShown() const { return lockKeysKnown_; }
 
     QString PaneText(int pane) const;
+    // The bar's width that shows this text whole in the message pane beside the other panes.
+    int WidthToShow(const QString& text) const;
 
 private:
     void SetPane(int pane, const QString& text);
 
     std::array<QLabel*, PaneCount> panes_{};
+    bool lockKeysKnown_ = false;
 };
 
 } // namespace q720

@@ -57,7 +57,7 @@ bool SingleDocument::FileNew() {
 }
 
 bool SingleDocument::FileOpen() {
-    const QString path = PromptOpenFileName(dialogParent_);
+    const QString path = PromptOpenFileName(dialogParent_, settings_.Get(settings::kLastFolder));
     return !path.isEmpty() && OpenDocumentFile(path);
 }
 
@@ -73,6 +73,7 @@ bool SingleDocument::OpenDocumentFile(const QString& path) {
     document_.currentFilePath = path;
     const bool opened = document_.OnOpenDocument(path);
     if (opened) {
+        RememberFolderOf(path);
         recentFiles_.Add(path);
         recentFiles_.Save(settings_);
     } else if (document_.currentFilePath == path) {
@@ -82,6 +83,10 @@ bool SingleDocument::OpenDocumentFile(const QString& path) {
     }
     NotifyChanged();
     return opened;
+}
+
+void SingleDocument::RememberFolderOf(const QString& path) {
+    settings_.Set(settings::kLastFolder, QFileInfo(path).absolutePath());
 }
 
 bool SingleDocument::OpenRecentFile(int index) {
@@ -123,6 +128,7 @@ bool SingleDocument::DoSave(const QString& path, bool prompt) {
         document_.currentFilePath = previousPath;
         return false;
     }
+    RememberFolderOf(target);
     recentFiles_.Add(target);
     recentFiles_.Save(settings_);
     NotifyChanged();

@@ -44,6 +44,8 @@ public:
 
 private:
     bool DoSave(const QString& path, bool prompt);
+    // Where the next Open starts.
+    void RememberFolderOf(const QString& path);
     void NotifyChanged();
 
     CQX1720_Document& document_;

@@ -45,12 +45,29 @@ std::optional<WindowPlacement> ReadPlacement(const AppSettings& settings) {
     return p;
 }
 
-WindowPlacement ClampPlacement(WindowPlacement p, const QRect& screen, QSize icon) {
-    const int maxLeft = screen.x() + screen.width() - icon.width();
-    const int maxTop = screen.y() + screen.height() - icon.height();
-    // Only the left and top edges move; the right and bottom edges stay where they were stored.
-    p.left = std::min(p.left, maxLeft);
-    p.top = std::min(p.top, maxTop);
+WindowPlacement ClampPlacement(WindowPlacement p, const QRect& desktop, QSize icon, int titleBar) {
+    // 64 bits: a damaged store may hold any edges, and their differences must not overflow.
+    const qint64 width = qint64(p.right) - p.left;
+    const qint64 height = qint64(p.bottom) - p.top;
+    // An empty or inverted rectangle is not applied at all (the default size is kept).
+    if (width <= 0 || height <= 0 || desktop.isEmpty())
+        return p;
+    const qint64 w = std::min<qint64>(width, desktop.width());
+    const qint64 h = std::min<qint64>(height, desktop.height());
+    const qint64 iconW = std::min<qint64>(icon.width(), w);
+    const qint64 iconH = std::min<qint64>(icon.height(), h);
+    // An icon's width of the title bar stays on the desktop at either side; the title bar above
+    // the top edge never leaves it at the top, and an icon's height stays above its bottom.
+    const qint64 minLeft = qint64(desktop.left()) - (w - iconW);
+    const qint64 maxLeft = qint64(desktop.left()) + desktop.width() - iconW;
+    const qint64 minTop = qint64(desktop.top()) + std::max(titleBar, 0);
+    const qint64 maxTop = std::max(minTop, qint64(desktop.top()) + desktop.height() - iconH);
+    const qint64 left = std::clamp<qint64>(p.left, minLeft, maxLeft);
+    const qint64 top = std::clamp<qint64>(p.top, minTop, maxTop);
+    p.left = static_cast<int>(left);
+    p.top = static_cast<int>(top);
+    p.right = static_cast<int>(left + w);
+    p.bottom = static_cast<int>(top + h);
     return p;
 }
 

@@ -35,10 +35,12 @@ void WritePlacement(AppSettings& settings, const WindowPlacement& placement);
 // The six keys read back; nothing when any of them is missing or -1.
 std::optional<WindowPlacement> ReadPlacement(const AppSettings& settings);
 
-// Pulls a window whose left or top edge lies beyond the screen's right or bottom edge back, so
-// that at least an icon's width and height of it stays on the screen. The right and bottom edges
-// are left as stored.
-WindowPlacement ClampPlacement(WindowPlacement placement, const QRect& screen, QSize icon);
+// Makes a stored placement safe to show on this desktop (the available virtual desktop): the
+// size at most the desktop's, the left and top edges pulled back so that at least an icon's
+// width and height of the window stay on it, and the title bar (`titleBar` pixels above the top
+// edge) never above it. An empty or inverted rectangle is left as it is; it is not applied.
+WindowPlacement ClampPlacement(WindowPlacement placement, const QRect& desktop, QSize icon,
+                               int titleBar = 0);
 
 // The placement of a top-level window as it is now.
 WindowPlacement PlacementOf(const QWidget& window);

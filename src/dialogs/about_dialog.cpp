@@ -1,46 +1,68 @@
 #include "dialogs/about_dialog.h"
 
+#include "dialogs/dialog_units.h"
 #include "model/constants.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace q720 {
 
+namespace {
+// The box's size in dialog units.
+constexpr QSize kSizeUnits(210, 162);
+} // namespace
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About"));
+    const QFontMetrics metrics = fontMetrics();
+    const auto unitsX = [&metrics](int units) { return DialogUnitsToPixelsX(metrics, units); };
+    const auto unitsY = [&metrics](int units) { return DialogUnitsToPixelsY(metrics, units); };
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/q720.svg")).pixmap(48, 48));
+    const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this) * 3 / 2;
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/q720.svg")).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
+    // The name stands apart; the lines below it have room between them.
     auto* lines = new QVBoxLayout;
-    for (const QString& text :
-         {QStringLiteral("PC-Software for Tachometer Q720"),
-          QStringLiteral("Communication Q720 <=> PC"),
-          QStringLiteral("Version %1 english").arg(QLatin1String(kApplicationVersion))}) {
+    lines->setSpacing(unitsY(6));
+    lines->addSpacing(unitsY(4));
+    const QString texts[] = {
+        QStringLiteral("PC-Software for Tachometer Q720"),
+        QStringLiteral("Communication Q720 <=> PC"),
+        QStringLiteral("Version %1 english").arg(QLatin1String(kApplicationVersion))};
+    for (const QString& text : texts) {
+        if (&text == &texts[1])
+            lines->addSpacing(unitsY(6));
         auto* label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
         lines->addWidget(label);
     }
-    lines->addStretch();
 
     auto* body = new QHBoxLayout;
     body->addWidget(icon);
-    body->addSpacing(12);
+    body->addSpacing(unitsX(10));
     body->addLayout(lines, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->setContentsMargins(unitsX(10), unitsY(10), unitsX(10), unitsY(7));
+    // The lines sit in the middle of the room the given size leaves.
+    layout->addStretch();
+    layout->addLayout(body);
+    layout->addStretch();
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The given size, unless a large font needs more.
+    setFixedSize(DialogUnitsToPixels(metrics, kSizeUnits).expandedTo(layout->sizeHint()));
 }
 
 } // namespace q720

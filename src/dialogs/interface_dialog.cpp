@@ -28,7 +28,7 @@ constexpr bool kPortsHaveDevices = true;
 } // namespace
 
 InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* parent)
-    : QDialog(parent), deviceOf_(std::move(deviceOf)) {
+    : QDialog(parent), deviceOf_(std::move(deviceOf)), openedPort_(commPort) {
     setObjectName(QStringLiteral("interfaceDialog"));
     setWindowTitle(QStringLiteral("Setting  < Interface >"));
 
@@ -118,6 +118,14 @@ void InterfaceDialog::SetSimulatedDevice(const QString& device) {
                        "replaces it until the program ends.")
             .arg(device));
     simulationNote_->setVisible(!device.isEmpty());
+    // The list shows what is in use: an entry of its own after COM9, chosen until the user
+    // picks another. Keeping it changes nothing.
+    if (device.isEmpty() || simulatedIndex_ >= 0)
+        return;
+    simulatedDevice_ = device;
+    portList_->addItem(LoadText(IDS_SIMULATED_INTERFACE));
+    simulatedIndex_ = portList_->count() - 1;
+    portList_->setCurrentIndex(simulatedIndex_);
 }
 
 void InterfaceDialog::SetAnswerDelay(int ms) {
@@ -127,6 +135,13 @@ void InterfaceDialog::SetAnswerDelay(int ms) {
 InterfaceChoice InterfaceDialog::Choice() const {
     InterfaceChoice choice;
     choice.answerDelayMs = answerDelay_->value();
+    if (simulatedIndex_ >= 0 && portList_->currentIndex() == simulatedIndex_) {
+        // The simulation stays: the stored interface and its device as they were.
+        choice.portNumber = std::max(openedPort_, 0);
+        if (deviceList_ && choice.portNumber > 0 && deviceOf_)
+            choice.device = deviceOf_(choice.portNumber);
+        return choice;
+    }
     // An interface number beyond the list opens the dialog without a selection: none.
     choice.portNumber = std::max(portList_->currentIndex(), 0);
     if (deviceList_ && choice.portNumber > 0)
@@ -157,16 +172,23 @@ QString InterfaceDialog::DeviceFor(int portNumber) const {
 }
 
 void InterfaceDialog::RememberDevice() {
-    if (shownPort_ > 0)
+    if (shownPort_ > 0 && shownPort_ <= kHighestPort)
         editedDevices_[shownPort_] = deviceList_->currentText().trimmed();
 }
 
 void InterfaceDialog::ShowDeviceOf(int portNumber) {
     shownPort_ = portNumber;
-    const bool hasDevice = portNumber > 0;
+    const bool simulated = simulatedIndex_ >= 0 && portNumber == simulatedIndex_;
+    const bool hasDevice = portNumber > 0 && !simulated;
     deviceList_->setEnabled(hasDevice);
     rescan_->setEnabled(hasDevice);
-    deviceList_->setEditText(hasDevice ? DeviceFor(portNumber) : QString());
+    deviceList_->setEditText(simulated   ? simulatedDevice_
+                             : hasDevice ? DeviceFor(portNumber)
+                                         : QString());
+    if (simulated) {
+        deviceInfo_->clear();
+        return;
+    }
     DescribeDevice(deviceList_->currentText());
 }
 

@@ -64,6 +64,10 @@ private:
     QSpinBox* answerDelay_ = nullptr;
     QPushButton* rescan_ = nullptr;
     int shownPort_ = 0;
+    int openedPort_ = 0;
+    // The simulated instrument's entry in the port list, when this run uses one.
+    int simulatedIndex_ = -1;
+    QString simulatedDevice_;
     // Devices typed or picked in this dialog, by interface number.
     QHash<int, QString> editedDevices_;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileOpenEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -22,6 +23,7 @@ using SaveCommand = AppTest;
 using OpenCommand = AppTest;
 using RecentFiles = AppTest;
 using OpenFromOutside = AppTest;
+using OpenStartFolder = AppTest;
 } // namespace
 
 namespace {
@@ -235,4 +237,38 @@ TEST_F(OpenFromOutside, DesktopShellOpenRequestOpensTheFile) {
     QFileOpenEvent request(path);
     QApplication::sendEvent(qApp, &request);
     EXPECT_EQ(Doc().Config().machineFactor, 11.0);
+}
+
+// File > Open starts in the folder of the file last opened or saved, kept across runs; a folder
+// that has gone since leaves its nearest parent.
+TEST_F(OpenStartFolder, OpenStartsInTheFolderOfTheFileLastOpenedOrSaved) {
+    QDir().mkpath(dir.Path("plant/line3"));
+    QDir().mkpath(dir.Path("saved"));
+    const QString opened = WriteConfigFile("plant/line3/pump.qxc");
+    QString startedIn;
+    const auto openDialogFolder = [this, &startedIn] {
+        WhenModal<QFileDialog>([&startedIn](QFileDialog& d) {
+            startedIn = d.directory().absolutePath();
+            d.reject();
+        });
+        EXPECT_TRUE(Frame().RunCommand(ID_FILE_OPEN));
+        return startedIn;
+    };
+
+    ASSERT_TRUE(StartWith(opened));
+    EXPECT_EQ(openDialogFolder(), QFileInfo(dir.Path("plant/line3")).absoluteFilePath());
+
+    AnswerFileDialog(dir.Path("saved/copy.qxc"));
+    ASSERT_TRUE(Frame().RunCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(openDialogFolder(), QFileInfo(dir.Path("saved")).absoluteFilePath());
+
+    // The next run remembers it.
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(openDialogFolder(), QFileInfo(dir.Path("saved")).absoluteFilePath());
+
+    // Gone since: its parent.
+    QDir(dir.Path("saved")).removeRecursively();
+    EXPECT_EQ(openDialogFolder(), QFileInfo(dir.Path("saved")).absolutePath());
 }

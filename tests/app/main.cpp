@@ -14,8 +14,10 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
     // Real widgets, never on the developer's screen, never with the desktop's file dialogs,
-    // and never in the user's own settings.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // and never in the user's own settings. A test that needs a real platform (X11 on a virtual
+    // server) runs itself again with Q720_TEST_PLATFORM.
+    const QByteArray platform = qgetenv("Q720_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     qunsetenv("QT_QPA_PLATFORMTHEME");
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -305,16 +305,26 @@ TEST_P(ServiceKeys, WorkOnlyWithTheMatchingCode) {
 INSTANTIATE_TEST_SUITE_P(, ServiceKeys, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "CodePresent" : "NoCode"; });
 
-TEST(WindowPlacement, ClampKeepsAnIconOfTheWindowOnTheScreen) {
+TEST(WindowPlacement, ClampKeepsTheWindowWithinTheDesktopAndItsTitleBarOnIt) {
     struct Case {
+        const char* what;
         int left, top, right, bottom;
         int wantLeft, wantTop, wantRight, wantBottom;
     };
+    constexpr int kBig = 2'147'483'000;
+    // Desktop 1024 x 768, icons 32, title bar 20.
     const Case cases[] = {
-        {5000, 10, 5600, 410, 992, 10, 5600, 410},
-        {10, 3000, 610, 3400, 10, 736, 610, 3400},
-        {992, 736, 1400, 1000, 992, 736, 1400, 1000}, // exactly at the limit
-        {-200, -50, 400, 350, -200, -50, 400, 350},   // no lower limit
+        {"fits", 120, 60, 820, 560, 120, 60, 820, 560},
+        {"beyond the right edge", 5000, 30, 5600, 430, 992, 30, 1592, 430},
+        {"beyond the bottom edge", 10, 3000, 610, 3400, 10, 736, 610, 1136},
+        {"exactly at the limit", 992, 736, 1400, 1000, 992, 736, 1400, 1000},
+        {"far right, right edge far away", 100000, 100, 100600, 400, 992, 100, 1592, 400},
+        {"larger than the desktop", 0, 0, 100000, 100000, 0, 20, 1024, 788},
+        {"above and left of the desktop", -2000, -1500, -1400, -1100, -568, 20, 32, 420},
+        {"title bar above the desktop", 100, 5, 500, 305, 100, 20, 500, 320},
+        {"extreme edges", -kBig, -kBig, kBig, kBig, -992, 20, 32, 788},
+        {"inverted: not applied", 500, 400, 100, 50, 500, 400, 100, 50},
+        {"empty: not applied", 100, 100, 100, 300, 100, 100, 100, 300},
     };
     for (const Case& c : cases) {
         WindowPlacement p;
@@ -322,10 +332,10 @@ TEST(WindowPlacement, ClampKeepsAnIconOfTheWindowOnTheScreen) {
         p.top = c.top;
         p.right = c.right;
         p.bottom = c.bottom;
-        const WindowPlacement q = ClampPlacement(p, QRect(0, 0, 1024, 768), QSize(32, 32));
+        const WindowPlacement q = ClampPlacement(p, QRect(0, 0, 1024, 768), QSize(32, 32), 20);
         EXPECT_EQ((std::array{q.left, q.top, q.right, q.bottom}),
                   (std::array{c.wantLeft, c.wantTop, c.wantRight, c.wantBottom}))
-            << c.left << "," << c.top;
+            << c.what;
     }
 }
 
@@ -346,14 +356,38 @@ TEST_F(StoredPlacement, StoredPlacementIsRestoredAtFirstShowing) {
     EXPECT_FALSE(Frame().isMaximized());
 }
 
-TEST_F(StoredPlacement, StoredPositionBeyondTheScreenIsPulledBack) {
-    StorePlacement(*settings, 5000, 5000, 5400, 5300);
-    ASSERT_TRUE(Start());
-    const QRect screen = Frame().PlacementScreen();
-    const QSize icon = Frame().PlacementIconSize();
-    const QPoint topLeft(screen.right() + 1 - icon.width(), screen.bottom() + 1 - icon.height());
-    EXPECT_EQ(Frame().geometry(), QRect(topLeft, QPoint(5400 - 1, 5300 - 1)))
-        << "right and bottom edges stay";
+TEST_F(StoredPlacement, DamagedPlacementOpensAUsableWindowOnTheDesktop) {
+    struct Case {
+        const char* what;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"beyond the desktop", 5000, 5000, 5400, 5300},
+        {"huge", 100000, 100000, 100600, 100400},
+        {"larger than the desktop", 0, 0, 40000, 30000},
+        {"negative", -3000, -2000, -2400, -1600},
+        {"inverted", 700, 500, 100, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorePlacement(*settings, c.left, c.top, c.right, c.bottom);
+        ASSERT_TRUE(Start());
+        const QRect desktop = Frame().PlacementScreen();
+        const QSize icon = Frame().PlacementIconSize();
+        const QRect window = Frame().geometry();
+        EXPECT_LE(window.width(), desktop.width());
+        EXPECT_LE(window.height(), desktop.height());
+        EXPECT_GE(window.top(), desktop.top());
+        const QRect titleBar(window.left(), window.top(), window.width(), icon.height());
+        const QRect seen = titleBar.intersected(desktop);
+        EXPECT_GE(seen.width(), icon.width()) << "title bar on the desktop";
+        EXPECT_GE(seen.height(), icon.height());
+        // The window still ends as asked.
+        ASSERT_TRUE(Frame().RunCommand(ID_APP_EXIT));
+        EXPECT_FALSE(Frame().isVisible());
+        app->ExitInstance();
+        app.reset();
+    }
 }
 
 TEST_F(StoredPlacement, StoredMaximizedWindowOpensMaximized) {
@@ -441,4 +475,33 @@ TEST_F(MenusAndToolbar, ViewCommandsShowAndHideTheBars) {
     EXPECT_FALSE(Frame().Action(ID_VIEW_STATUS_BAR)->isChecked());
     ASSERT_TRUE(Frame().RunCommand(ID_VIEW_TOOLBAR));
     EXPECT_TRUE(Frame().ToolBar().isVisible());
+}
+
+// At the window's default size every command prompt stands whole in the message pane, with the
+// usual font and with a larger one.
+TEST_F(StatusBarPanes, EveryPromptFitsAtTheDefaultWidth) {
+    const QFont usual = QApplication::font();
+    for (int points : {0, 12}) {
+        SCOPED_TRACE(points);
+        if (points) {
+            QFont larger = usual;
+            larger.setPointSize(points);
+            QApplication::setFont(larger);
+        }
+        ASSERT_TRUE(Start());
+        const auto* pane = Frame().StatusBar().findChild<QLabel*>(QStringLiteral("pane0"));
+        ASSERT_NE(pane, nullptr);
+        for (const CommandRow& row : CommandTable()) {
+            const QString prompt = LoadText(row.id);
+            QStatusTipEvent tip(prompt);
+            QApplication::sendEvent(&Frame(), &tip);
+            QApplication::processEvents();
+            const int room = pane->contentsRect().width() - pane->indent();
+            EXPECT_GE(room, pane->fontMetrics().horizontalAdvance(pane->text()))
+                << prompt.toStdString();
+        }
+        app->ExitInstance();
+        app.reset();
+    }
+    QApplication::setFont(usual);
 }

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/dialog_units.h"
 #include "dialogs/display_interval_dialog.h"
 #include "dialogs/interface_dialog.h"
 #include "model/string_table.h"
@@ -36,6 +37,26 @@ TEST(AboutDialog, ShowsNameVersionAndOk) {
     const auto buttons = dialog.findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), "OK");
+}
+
+TEST(AboutDialog, HasItsSizeInDialogUnitsAndRoomBetweenItsLines) {
+    AboutDialog dialog;
+    dialog.show();
+    const QFontMetrics metrics = dialog.fontMetrics();
+    EXPECT_EQ(dialog.size(), DialogUnitsToPixels(metrics, QSize(210, 162)));
+    // The size follows the font: about 52 average characters across, 20 lines down.
+    EXPECT_GT(dialog.width(), 45 * metrics.horizontalAdvance(QLatin1Char('x')));
+    EXPECT_GE(dialog.height(), 20 * metrics.height());
+
+    QList<const QLabel*> lines;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            lines << label;
+    ASSERT_EQ(lines.size(), 3);
+    for (int i = 1; i < lines.size(); ++i) {
+        const int gap = lines[i]->geometry().top() - lines[i - 1]->geometry().bottom();
+        EXPECT_GE(gap, metrics.height() / 3) << "between line " << i << " and " << i + 1;
+    }
 }
 
 TEST(DisplayIntervalDialog, ListAndValuesMapBothWays) {
@@ -232,4 +253,41 @@ TEST_F(InterfaceSetting, InterfaceDeviceThatFailsIsNotRemembered) {
     EXPECT_EQ(messages.Boxes().size(), 1u);
     EXPECT_EQ(app->m_commPort, 0);
     EXPECT_EQ(settings->PortDevice(2), "/dev/ttyS1");
+}
+
+// A run with the simulated instrument shows it as the interface in use; keeping it changes
+// nothing, and choosing another interface still works.
+TEST_F(InterfaceSetting, SimulatedInstrumentIsShownAsTheInterfaceInUse) {
+    Set("Settings", "CommPort", 2);
+    StartupOptions options;
+    options.simulate = true;
+    options.simulateOptions = "no-pace";
+    ASSERT_TRUE(Start(options));
+    const QString simulated = app->SimulatedDevice();
+    ASSERT_FALSE(simulated.isEmpty());
+    ASSERT_EQ(app->Port().Path(), simulated);
+
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "No Interface chosen");
+        QString shown, device;
+        bool deviceEditable = true;
+        WhenModal<InterfaceDialog>([&](InterfaceDialog& d) {
+            shown = d.PortList().currentText();
+            device = d.DeviceList()->currentText();
+            deviceEditable = d.DeviceList()->isEnabled();
+            if (!keep)
+                d.PortList().setCurrentIndex(0);
+            d.accept();
+        });
+        ASSERT_TRUE(Frame().RunCommand(ID_SETTINGS_INTERFACE));
+        EXPECT_EQ(shown, LoadText(IDS_SIMULATED_INTERFACE));
+        EXPECT_EQ(device, simulated);
+        EXPECT_FALSE(deviceEditable);
+        EXPECT_EQ(app->IsPortOpen(), keep);
+        EXPECT_EQ(app->m_commPort, keep ? 2 : 0);
+        if (keep) {
+            EXPECT_EQ(app->Port().Path(), simulated);
+        }
+    }
+    EXPECT_TRUE(messages.AllAnswered());
 }
