@@ -54,7 +54,8 @@ void AddLinkOptions(Usage& usage) {
                               "comma-separated).");
     usage.AddOption("", "answer-delay", "MS",
                     "Extra answer time in milliseconds for a line with latency, such as a network "
-                    "serial server or a USB adapter (default 0, a direct line).");
+                    "serial server or a USB adapter (default: the desktop program's Interface "
+                    "setting, 0 for a direct line).");
     usage.AddOption(
         "", "trace", "DIR",
         "Write the communication trace (Q720_ReadLog.txt, Q720_WriteLog.txt) into DIR.");
@@ -93,7 +94,10 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
                  IUserMessages& messages) {
-    uint32_t answerDelay = 0;
+    // COM numbers map to devices as in the desktop program, through the user's settings, and
+    // the line gets the extra answer time stored there unless --answer-delay says otherwise.
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    uint32_t answerDelay = StoredAnswerDelay(*settings);
     if (usage.IsSet(QStringLiteral("answer-delay"))) {
         bool ok = false;
         const uint value = usage.Value(QStringLiteral("answer-delay")).trimmed().toUInt(&ok);
@@ -104,8 +108,6 @@ int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const
         }
         answerDelay = value;
     }
-    // COM numbers map to devices as in the desktop program, through the user's settings.
-    const std::unique_ptr<QSettings> settings = OpenUserSettings();
     InstrumentLink link(*settings);
     int exitCode = 0;
     if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))

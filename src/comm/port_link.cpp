@@ -1,9 +1,11 @@
 #include "comm/port_link.h"
 
+#include "comm/comm_seams.h"
 #include "comm/serial_port.h"
 #include "model/string_table.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace q720 {
 
@@ -24,6 +26,11 @@ QString MappedPortDevice(const QSettings& store, int portNumber) {
 
 void StorePortDevice(QSettings& store, int portNumber, const QString& device) {
     store.setValue(PortKey(portNumber), device);
+}
+
+uint32_t StoredAnswerDelay(const QSettings& store) {
+    const qint64 ms = store.value(QStringLiteral("Settings/AnswerDelay"), 0).toLongLong();
+    return static_cast<uint32_t>(std::clamp<qint64>(ms, 0, kMaxAnswerDelayMs));
 }
 
 QString InterfaceName(int portNumber) {

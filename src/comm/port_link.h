@@ -3,6 +3,7 @@
 #include "model/user_messages.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class QSettings;
@@ -19,6 +20,10 @@ std::unique_ptr<QSettings> OpenUserSettings();
 // default (/dev/ttyS<n-1>, COMn on Windows).
 QString MappedPortDevice(const QSettings& store, int portNumber);
 void StorePortDevice(QSettings& store, int portNumber, const QString& device);
+
+// The extra answer time kept beside the interface ("Settings"/"AnswerDelay"), brought within
+// 0 ... kMaxAnswerDelayMs.
+uint32_t StoredAnswerDelay(const QSettings& store);
 
 // How the messages name interface n: "Com3".
 QString InterfaceName(int portNumber);

@@ -2,6 +2,8 @@
 #include "model/config_file.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -18,11 +20,12 @@ struct CtlResult {
     QString err;
 };
 
-CtlResult Ctl(const QStringList& args) {
-    // q720ctl reads the user's settings for COM numbers: never the real ones here.
+// q720ctl reads the user's settings for COM numbers and the answer delay: never the real ones
+// here. `configHome` holds settings a test wrote.
+CtlResult Ctl(const QStringList& args, const QString& configHome = {}) {
     static const TempDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", config.Path("config"));
+    env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? config.Path("config") : configHome);
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
@@ -184,6 +187,26 @@ TEST(CliInstrumentCommands, ReadAndWriteTheSimulatedInstrument) {
     EXPECT_EQ(late.exitCode, 0) << late.err.toStdString();
     EXPECT_TRUE(late.err.isEmpty()) << late.err.toStdString();
     EXPECT_EQ(dir.ReadAll("late/Q720_WriteLog.txt").count("PC->QX: 0000  04 01 30 30 02 42"), 1);
+
+    // Without the option the line gets the answer delay stored beside the interface; the
+    // option overrides it.
+    QDir().mkpath(dir.Path("home/Morvex"));
+    QFile conf(dir.Path("home/Morvex/Tachometer Q720.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Settings]\nAnswerDelay=300\n");
+    conf.close();
+    for (const auto& [option, sends] :
+         {std::pair{QStringList{}, 1}, std::pair{QStringList{"--answer-delay", "0"}, 2}}) {
+        const QString trace = dir.Path(QStringLiteral("stored%1").arg(sends));
+        CtlResult r =
+            Ctl(QStringList{"write", "--simulate=no-pace,fault=delay:B:1:350", "--trace", trace} +
+                    option + QStringList{base},
+                dir.Path("home"));
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile log(trace + "/Q720_WriteLog.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll().count("PC->QX: 0000  04 01 30 30 02 42"), sends) << sends;
+    }
 
     struct Refusal {
         const char* options;
