@@ -1,13 +1,16 @@
 #include "cli/field_access.h"
 
+#include "entry/field_check.h"
 #include "entry/field_text.h"
 #include "entry/formats.h"
 #include "model/codepage.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace q720::cli {
 
@@ -79,12 +82,6 @@ bool ParseInteger(const QString& text, qint64 min, qint64 max, qint64& value) {
     return ok && value >= min && value <= max;
 }
 
-bool ValidName(const QString& text, int maxCharacters) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]*")));
-    return text.size() <= maxCharacters && pattern.match(text).hasMatch();
-}
-
 } // namespace
 
 QString DisplayText(const CConfig& config, const ConfigField& field, int index) {
@@ -113,7 +110,20 @@ QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion) {
     return out + "\n}\n";
 }
 
-bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error) {
+namespace {
+
+struct Assignment {
+    const ConfigField* field;
+    int index;
+    QString text;
+};
+
+// A value that its dialog takes as typed text, so that the entry rules judge it.
+bool IsTyped(const ConfigField& field, int index) {
+    return field.keystroke.rule != KeystrokeRule::None && field.IsChecked(index);
+}
+
+bool ParseAssignment(const QString& assignment, Assignment& out, QString& error) {
     static const QRegularExpression pattern(
         QStringLiteral("^([A-Za-z0-9]+)(?:\\[(\\d+)\\])?=(.*)$"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -123,7 +133,6 @@ bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error)
         return false;
     }
     const QString name = match.captured(1);
-    const QString valueText = match.captured(3);
     const ConfigField* field = FindConfigField(name.toStdString());
     if (!field) {
         error = QStringLiteral("unknown field '%1'").arg(name);
@@ -144,42 +153,46 @@ bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error)
         error = QStringLiteral("'%1' is not an array").arg(name);
         return false;
     }
+    out = {field, index, match.captured(3)};
+    return true;
+}
 
+// Values no dialog lets people type: codes, the protection bytes, reals carried unedited.
+bool StoreUntyped(CConfig& config, const Assignment& a, QString& error) {
+    const QString name = QString::fromLatin1(a.field->name);
     return std::visit(
         [&](auto member) -> bool {
             auto& v = config.*member;
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, QByteArray>) {
-                const int maxCharacters = field->keystroke.first;
-                if (!ValidName(valueText, maxCharacters)) {
-                    error = QStringLiteral("%1 takes at most %2 letters, digits, '-' or '_'")
-                                .arg(name)
-                                .arg(maxCharacters);
-                    return false;
-                }
-                config.SetIfChanged(v, valueText.toLatin1());
+                error = QStringLiteral("%1 cannot be set").arg(name);
+                return false;
             } else if constexpr (std::is_same_v<T, double> ||
                                  std::is_same_v<T, std::array<double, 4>>) {
                 double d = 0;
-                if (!ParseReal(valueText, d)) {
-                    error = QStringLiteral("%1 takes a number, not '%2'").arg(name, valueText);
+                if (!ParseReal(a.text, d)) {
+                    error = QStringLiteral("%1 takes a number, not '%2'").arg(name, a.text);
                     return false;
                 }
                 if constexpr (std::is_same_v<T, double>)
                     config.SetIfChanged(v, d);
                 else
-                    config.SetIfChanged(v[index], d);
+                    config.SetIfChanged(v[a.index], d);
             } else {
                 constexpr bool isInt32 = std::is_same_v<T, int32_t>;
+                const bool isCode = a.field->HasCodeTable();
                 const qint64 min = isInt32 ? std::numeric_limits<int32_t>::min() : 0;
-                const qint64 max = isInt32 ? std::numeric_limits<int32_t>::max() : 255;
+                const qint64 max = isInt32  ? std::numeric_limits<int32_t>::max()
+                                   : isCode ? a.field->codeCount - 1
+                                            : 255;
                 qint64 n = 0;
-                if (!ParseInteger(valueText, min, max, n)) {
-                    error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'")
-                                .arg(name)
+                if (!ParseInteger(a.text, min, max, n)) {
+                    error = QStringLiteral("%1 takes %2 from %3 to %4, not '%5'")
+                                .arg(name, isCode ? QStringLiteral("a code ('show' lists them)")
+                                                  : QStringLiteral("a whole number"))
                                 .arg(min)
                                 .arg(max)
-                                .arg(valueText);
+                                .arg(a.text);
                     return false;
                 }
                 if constexpr (isInt32)
@@ -187,11 +200,131 @@ bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error)
                 else if constexpr (std::is_same_v<T, uint8_t>)
                     config.SetIfChanged(v, static_cast<uint8_t>(n));
                 else
-                    config.SetIfChanged(v[index], static_cast<uint8_t>(n));
+                    config.SetIfChanged(v[a.index], static_cast<uint8_t>(n));
             }
             return true;
         },
-        field->member);
+        a.field->member);
+}
+
+// Stores a text that passed the rules as the dialog converts it.
+void StoreTyped(CConfig& config, const Assignment& a) {
+    const QByteArray text = a.text.toLatin1();
+    std::visit(
+        [&](auto member) {
+            auto& v = config.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QByteArray>)
+                config.SetIfChanged(v, text);
+            else if constexpr (std::is_same_v<T, double>)
+                config.SetIfChanged(v, TextToReal(text));
+            else if constexpr (std::is_same_v<T, std::array<double, 4>>)
+                config.SetIfChanged(v[a.index], TextToReal(text));
+            else if constexpr (std::is_same_v<T, int32_t>)
+                config.SetIfChanged(v, TextToLong(text));
+            else if constexpr (std::is_same_v<T, uint8_t>)
+                config.SetIfChanged(v, static_cast<uint8_t>(TextToLong(text)));
+            else
+                config.SetIfChanged(v[a.index], static_cast<uint8_t>(TextToLong(text)));
+        },
+        a.field->member);
+}
+
+int Control(const ConfigField& field, int index) {
+    return field.controls[size_t(index)];
+}
+
+} // namespace
+
+bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMessages& messages,
+                      QString& error) {
+    CConfig changed = config;
+    std::vector<Assignment> typed;
+    for (const QString& text : assignments) {
+        Assignment a{};
+        if (!ParseAssignment(text, a, error))
+            return false;
+        if (!IsTyped(*a.field, a.index)) {
+            if (!StoreUntyped(changed, a, error))
+                return false;
+            continue;
+        }
+        // A field given twice keeps its last value, as a retyped field does.
+        std::erase_if(
+            typed, [&](const Assignment& t) { return t.field == a.field && t.index == a.index; });
+        typed.push_back(a);
+    }
+    // The table is one array, so pointer order is field-table order.
+    std::stable_sort(typed.begin(), typed.end(), [](const Assignment& x, const Assignment& y) {
+        return x.field != y.field ? x.field < y.field : x.index < y.index;
+    });
+    auto given = [&](const ConfigField& field, int index) -> const Assignment* {
+        for (const Assignment& t : typed)
+            if (t.field == &field && t.index == index)
+                return &t;
+        return nullptr;
+    };
+    // A side not given is checked as its dialog shows the stored value.
+    auto textOf = [&](const ConfigField& field, int index) {
+        const Assignment* a = given(field, index);
+        return a ? a->text.toLatin1() : ValueText(config, field, index).toLatin1();
+    };
+
+    try {
+        for (const Assignment& a : typed)
+            CheckFieldKeystroke(*a.field, a.index, Control(*a.field, a.index), a.text.toLatin1());
+        for (const Assignment& a : typed)
+            CheckFieldRange(*a.field, a.index, Control(*a.field, a.index), a.text.toLatin1());
+        for (const ConfigField& low : ConfigFields()) {
+            if (low.pair.highField == nullptr)
+                continue;
+            const ConfigField& high = *FindConfigField(low.pair.highField);
+            for (int i = 0; i < low.Count(); ++i)
+                if (given(low, i) || given(high, i))
+                    CheckFieldPair(low, i, Control(low, i), textOf(low, i), textOf(high, i));
+        }
+    } catch (const CQXException& e) {
+        e.ReportError(messages);
+        return false;
+    }
+    for (const Assignment& a : typed)
+        StoreTyped(changed, a);
+    config = changed;
+    return true;
+}
+
+int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
+    const ConfigDialog dialogs[] = {
+        ConfigDialog::System,
+        ConfigDialog::Sensor,
+        ConfigDialog::AnalogOutput,
+        ConfigDialog::Limits,
+        ConfigDialog::RelayControl,
+        ConfigDialog::ParameterProtection,
+        ConfigDialog::ConfigurationName,
+    };
+    int broken = 0;
+    for (ConfigDialog dialog : dialogs) {
+        try {
+            for (const ConfigField& field : ConfigFields())
+                if (field.dialog == dialog)
+                    for (int i = 0; i < field.Count(); ++i)
+                        CheckFieldRange(field, i, Control(field, i),
+                                        ValueText(config, field, i).toLatin1());
+            for (const ConfigField& low : ConfigFields()) {
+                if (low.dialog != dialog || low.pair.highField == nullptr)
+                    continue;
+                const ConfigField& high = *FindConfigField(low.pair.highField);
+                for (int i = 0; i < low.Count(); ++i)
+                    CheckFieldPair(low, i, Control(low, i), ValueText(config, low, i).toLatin1(),
+                                   ValueText(config, high, i).toLatin1());
+            }
+        } catch (const CQXException& e) {
+            e.ReportError(messages);
+            ++broken;
+        }
+    }
+    return broken;
 }
 
 } // namespace q720::cli

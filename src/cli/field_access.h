@@ -2,9 +2,11 @@
 
 #include "model/config.h"
 #include "model/config_fields.h"
+#include "model/user_messages.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Fields of the parameter set as the command-line tool shows and sets them.
 namespace q720::cli {
@@ -15,8 +17,16 @@ QString DisplayText(const CConfig& config, const ConfigField& field, int index);
 // exactly.
 QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion);
 
-// Applies "FIELD=VALUE" or "FIELD[i]=VALUE" through SetIfChanged. On a refusal returns false,
-// leaves `config` untouched and says why in `error`.
-bool ApplyAssignment(CConfig& config, const QString& assignment, QString& error);
+// Applies "FIELD=VALUE" or "FIELD[i]=VALUE" assignments through SetIfChanged. A value of a field
+// its dialog lets people type passes that dialog's rules first, as if typed there: every
+// keystroke rule, then every range rule, then the low/high pairs, the first broken one reported
+// through `messages`. On a refusal returns false and leaves `config` untouched; `error` says
+// why unless `messages` did.
+bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMessages& messages,
+                      QString& error);
+
+// Every dialog's OK rules on the values in their display formats; reports each dialog's first
+// broken rule through `messages` and returns how many dialogs broke one.
+int CheckDialogRules(const CConfig& config, IUserMessages& messages);
 
 } // namespace q720::cli

@@ -59,7 +59,11 @@ int RunSet(const QStringList& args) {
                 "Changes fields of FILE and saves it (to OUT with -o, else back to FILE).\n"
                 "FIELD is a field name as 'show --json' prints it; the four-element fields take\n"
                 "an index 0 to 3, for example limitLow[1]=450. Nothing is written when any value\n"
-                "is refused.");
+                "is refused.\n"
+                "A value its dialog lets people type is taken as typed there: the dialog's\n"
+                "keystroke rules, then its range rules, then the low/high pairs (against the\n"
+                "stored partner when only one side is given); the first broken rule is shown.\n"
+                "Codes take the numbers of their table as 'show' lists them.");
     usage.AddOption("o", "output", "OUT", "Save to OUT instead of FILE.");
     if (!usage.Parse(args, 2, -1))
         return usage.ExitCode();
@@ -68,18 +72,29 @@ int RunSet(const QStringList& args) {
     const QString path = usage.Positional(0);
     if (!document.OnOpenDocument(path))
         return 1;
-    CConfig changed = document.Config();
-    for (int i = 1; i < usage.PositionalCount(); ++i) {
-        QString error;
-        if (!ApplyAssignment(changed, usage.Positional(i), error)) {
+    QString error;
+    if (!ApplyAssignments(document.Config(), usage.PositionalArguments().mid(1), messages, error)) {
+        if (!error.isEmpty())
             PrintError(QStringLiteral("q720ctl set: ") + error +
                        QStringLiteral("; nothing written"));
-            return 1;
-        }
+        return 1;
     }
-    document.Config() = changed;
     const QString out = usage.Value("output");
     return document.OnSaveDocument(out.isEmpty() ? path : out) ? 0 : 1;
+}
+
+int RunCheck(const QStringList& args) {
+    Usage usage("check", "FILE",
+                "Loads FILE and runs the rules every configuration dialog checks on OK on its\n"
+                "values as the dialogs show them; prints the first broken rule of each dialog.\n"
+                "Exit status 0 when all pass, 1 otherwise.");
+    if (!usage.Parse(args, 1, 1))
+        return usage.ExitCode();
+    CliMessages messages;
+    CQX1720_Document document(messages);
+    if (!document.OnOpenDocument(usage.Positional(0)))
+        return 1;
+    return CheckDialogRules(document.Config(), messages) == 0 ? 0 : 1;
 }
 
 } // namespace q720::cli

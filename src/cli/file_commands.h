@@ -9,5 +9,6 @@ namespace q720::cli {
 int RunNew(const QStringList& args);
 int RunShow(const QStringList& args);
 int RunSet(const QStringList& args);
+int RunCheck(const QStringList& args);
 
 } // namespace q720::cli

@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"new", "save a configuration with the standard parameters", q720::cli::RunNew},
     {"show", "print the parameters of a configuration file", q720::cli::RunShow},
     {"set", "change parameters of a configuration file", q720::cli::RunSet},
+    {"check", "check a configuration file against the dialogs' entry rules", q720::cli::RunCheck},
     {"read", "read the parameters from the instrument into a file", q720::cli::RunRead},
     {"write", "write the parameters of a file into the instrument", q720::cli::RunWrite},
 };

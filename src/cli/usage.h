@@ -23,6 +23,7 @@ public:
     QString Value(const QString& name) const { return parser_.value(name); }
     int PositionalCount() const { return int(parser_.positionalArguments().size()); }
     QString Positional(int i) const { return parser_.positionalArguments().value(i); }
+    QStringList PositionalArguments() const { return parser_.positionalArguments(); }
 
 private:
     QString command_;

@@ -42,23 +42,25 @@ TEST(CliFileCommands, NewShowSet) {
     ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
     EXPECT_EQ(dir.ReadAll("a.qxc"), StoreConfig(CConfig{}));
 
-    CtlResult set = Ctl({"set", a, "machineFactor=123456", "limitLow[1]=450.5", "relay4B=8",
-                         "delayTime=-3", "configName=AB-1", "-o", b});
+    // Limit 1 moves above its stored high end; both ends given, the pair holds.
+    CtlResult set =
+        Ctl({"set", a, "machineFactor=1.2345E4", "limitLow[1]=450.5", "relay4B=8", "delayTime=0150",
+             "configName=AB-1", "limitHigh[0]=400", "limitLow[0]=350", "-o", b});
     ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
     EXPECT_EQ(dir.ReadAll("a.qxc"), StoreConfig(CConfig{})) << "-o leaves the input alone";
 
     CtlResult show = Ctl({"show", b});
     ASSERT_EQ(show.exitCode, 0);
-    EXPECT_TRUE(show.out.contains(QRegularExpression("Machine Factor +1.2346E\\+05\n")));
+    EXPECT_TRUE(show.out.contains(QRegularExpression("Machine Factor +12345.\n")));
     EXPECT_TRUE(show.out.contains(QRegularExpression("Limit Low 2 +450.50\n")));
     EXPECT_TRUE(show.out.contains(QRegularExpression("Relay 4 Control B +8  \\(Off\\)\n")));
     EXPECT_TRUE(show.out.contains(QRegularExpression("Format version +1.15\n")));
 
     CtlResult json = Ctl({"show", "--json", b});
     ASSERT_EQ(json.exitCode, 0);
-    for (const char* field :
-         {"\"machineFactor\": 123456,", "\"limitLow\": [200, 450.5, 0, 0],",
-          "\"configName\": \"AB-1\",", "\"delayTime\": -3,", "\"formatVersion\": \"1.15\""})
+    for (const char* field : {"\"machineFactor\": 12345,", "\"limitLow\": [350, 450.5, 0, 0],",
+                              "\"limitHigh\": [400, 500, 0, 0],", "\"configName\": \"AB-1\",",
+                              "\"delayTime\": 150,", "\"formatVersion\": \"1.15\""})
         EXPECT_TRUE(json.out.contains(field)) << field;
 }
 
@@ -66,10 +68,10 @@ TEST(CliFileCommands, JsonRealsReadBackExactly) {
     TempDir dir;
     const QString a = dir.Path("a.qxc");
     ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
-    ASSERT_EQ(Ctl({"set", a, "machineFactor=0.1", "outputFull=1e-300"}).exitCode, 0);
+    ASSERT_EQ(Ctl({"set", a, "machineFactor=0.1", "sensorSupply=1e-300"}).exitCode, 0);
     CtlResult json = Ctl({"show", a, "--json"});
     EXPECT_TRUE(json.out.contains("\"machineFactor\": 0.1,"));
-    EXPECT_TRUE(json.out.contains("\"outputFull\": 1e-300,"));
+    EXPECT_TRUE(json.out.contains("\"sensorSupply\": 1e-300,"));
 }
 
 TEST(CliFileCommands, RefusalsWriteNothing) {
@@ -80,29 +82,67 @@ TEST(CliFileCommands, RefusalsWriteNothing) {
     struct Case {
         QStringList args;
         int exitCode;
-        const char* message;
+        QString message;
     };
+    // Typed values get the dialog's error box, the whole of standard error.
+    const QString invalid = "Invalid Input  < ";
+    const QString badCharacter = "An unacceptable character has been entered !\n";
     const Case cases[] = {
-        {{"set", a, "fixTime=256"}, 1, "fixTime takes a whole number from 0 to 255"},
-        {{"set", a, "fixTime=-1"}, 1, "fixTime takes a whole number"},
-        {{"set", a, "machineFactor=abc"}, 1, "machineFactor takes a number"},
-        {{"set", a, "machineFactor=nan"}, 1, "machineFactor takes a number"},
-        {{"set", a, "delayTime=2147483648"}, 1, "delayTime takes a whole number"},
+        {{"set", a, "fixTime=11"}, 1, "fixTime takes a code ('show' lists them) from 0 to 10"},
+        {{"set", a, "fixTime=-1"}, 1, "fixTime takes a code"},
+        {{"set", a, "relayA=9"}, 1, "relayA takes a code ('show' lists them) from 0 to 8, not '9'"},
+        {{"set", a, "protectionBits2=256"},
+         1,
+         "protectionBits2 takes a whole number from 0 to 255"},
+        {{"set", a, "sensorSupply=nan"}, 1, "sensorSupply takes a number"},
+        {{"set", a, "machineFactor=1E-8"},
+         1,
+         invalid + "Machine Factor >: The input value must be within the range\n"
+                   "1.0000E-07 ... 9.9999E+07 !\n"},
+        {{"set", a, "limitLow[1]=600"},
+         1,
+         invalid + "Limit 2 : Limit >: < Limit Low >  must be smaller than\n< Limit High >  !\n"},
+        {{"set", a, "limitHigh[0]=200"},
+         1,
+         invalid + "Limit 1 : Limit >: < Limit Low >  must be smaller than\n< Limit High >  !\n"},
+        {{"set", a, "limitLow[0]=0.05", "limitHigh[0]=0.01"},
+         1,
+         invalid + "Limit 1 : Limit High >: The input value must be within the range\n"
+                   "0.10000 ... 5.0000E+05 !\n"},
+        {{"set", a, "machineFactor=abc"}, 1, invalid + "Machine Factor >: " + badCharacter},
+        {{"set", a, "machineFactor=nan"}, 1, invalid + "Machine Factor >: " + badCharacter},
+        // Keystroke rules come before range rules, and go in the field table's order.
+        {{"set", a, "machineFactor=1E-8", "delayTime=12345"},
+         1,
+         invalid + "Delay Time >: Maximum 4 digits are allowed !\n"},
+        {{"set", a, "passNumber=x", "machineFactor=y"},
+         1,
+         invalid + "Machine Factor >: " + badCharacter},
+        {{"set", a, "delayTime=-3"}, 1, invalid + "Delay Time >: " + badCharacter},
+        {{"set", a, "passNumber=0"},
+         1,
+         invalid + "Pass Number >: The input value must be within the range\n1 ... 9999 !\n"},
         {{"set", a, "noSuchField=1"}, 1, "unknown field 'noSuchField'"},
         {{"set", a, "limitLow[4]=1"}, 1, "elements 0 to 3"},
         {{"set", a, "limitLow=1"}, 1, "four elements"},
-        {{"set", a, "configName=TOOLONGNAME"}, 1, "at most 8"},
-        {{"set", a, "configName=AB\n"}, 1, "at most 8"},
-        {{"set", a, "relayA=1", "relayB=x"}, 1, "relayB takes"},
+        {{"set", a, "configName=TOOLONGNAME"},
+         1,
+         invalid + "Configuration Name >: Too many characters entered!\n"},
+        {{"set", a, "configName=AB\n"}, 1, invalid + "Configuration Name >: " + badCharacter},
+        {{"set", a, "relayA=1", "relayB=x"}, 1, "relayB takes a code"},
         {{"set", a}, 2, "wrong number of arguments"},
         {{"set", a, "relayA=1", "--bogus"}, 2, "Unknown option"},
+        {{"check", a, "b"}, 2, "wrong number of arguments"},
         {{"frobnicate"}, 2, "unknown command"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args.join(' ').toStdString());
         CtlResult r = Ctl(k.args);
         EXPECT_EQ(r.exitCode, k.exitCode);
-        EXPECT_TRUE(r.err.contains(k.message)) << r.err.toStdString();
+        if (k.message.startsWith(invalid))
+            EXPECT_EQ(r.err, k.message);
+        else
+            EXPECT_TRUE(r.err.contains(k.message)) << r.err.toStdString();
         EXPECT_EQ(dir.ReadAll("a.qxc"), before);
     }
 }
@@ -120,7 +160,7 @@ TEST(CliFileCommands, DamagedFilesGiveTheProgramsMessage) {
          {Case{dir.Path("bad.qxc"), "File open: This file is not a Q720 configuration file !\n"},
           Case{dir.Path("short.qxc"), "Tachometer Q720: Unexpected file format.\n"},
           Case{dir.Path("missing.qxc"), "Tachometer Q720: Failed to open document.\n"}}) {
-        for (const char* command : {"show", "set"}) {
+        for (const char* command : {"show", "set", "check"}) {
             QStringList args{command, k.file};
             if (QLatin1String(command) == QLatin1String("set"))
                 args << "fixTime=1";
@@ -146,8 +186,31 @@ TEST(CliFileCommands, RefusesWhatIsNoRegularFileAtOnce) {
     }
 }
 
+TEST(CliFileCommands, CheckRunsEveryDialogsRules) {
+    TempDir dir;
+    CConfig broken;
+    broken.machineFactor = 0;
+    broken.passNumber = 0;
+    broken.sensorCurrentMin = broken.sensorCurrentMax;
+    broken.limitLow[3] = 9; // limit 4 is carried unchecked
+    dir.Write("good.qxc", StoreConfig(CConfig{}));
+    dir.Write("broken.qxc", StoreConfig(broken));
+
+    CtlResult good = Ctl({"check", dir.Path("good.qxc")});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.err, "");
+    CtlResult bad = Ctl({"check", dir.Path("broken.qxc")});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "Invalid Input  < Machine Factor >: The input value must be within the "
+                       "range\n1.0000E-07 ... 9.9999E+07 !\n"
+                       "Invalid Input  < Sensor Current Monitoring >: < Sensor Current Minimum >  "
+                       "must be smaller than\n< Sensor Current Maximum >  !\n"
+                       "Invalid Input  < Pass Number >: The input value must be within the "
+                       "range\n1 ... 9999 !\n");
+}
+
 TEST(CliUsage, HelpOnEveryCommand) {
-    for (const char* command : {"new", "show", "set"}) {
+    for (const char* command : {"new", "show", "set", "check"}) {
         CtlResult r = Ctl({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_TRUE(r.out.contains(QString("q720ctl %1").arg(command))) << r.out.toStdString();
