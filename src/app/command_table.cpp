@@ -56,7 +56,7 @@ constexpr CommandRow kCommands[] = {
      .icon = "about_q720", .toolGroup = G::Instrument, .enabling = E::PortOpen},
 
     {.id = ID_CONFIG_SYSTEM, .menu = Configuration, .text = "&System...", .icon = "system",
-     .toolGroup = G::Configuration},
+     .toolGroup = G::Configuration, .handler = &SingleDocument::ConfigSystem},
     {.id = ID_CONFIG_SENSOR, .menu = Configuration, .text = "Se&nsor...", .icon = "sensor",
      .toolGroup = G::Configuration},
     {.id = ID_CONFIG_ANALOG_OUTPUT, .menu = Configuration, .text = "&Analog Output...",
@@ -68,7 +68,7 @@ constexpr CommandRow kCommands[] = {
     {.id = ID_CONFIG_PROTECTION, .menu = Configuration, .text = "&Parameter Protection...",
      .icon = "parameter_protection", .toolGroup = G::Configuration, .enabling = E::Never},
     {.id = ID_CONFIG_NAME, .menu = Configuration, .separatorBefore = true,
-     .text = "&Configuration Name..."},
+     .text = "&Configuration Name...", .handler = &SingleDocument::ConfigName},
 
     {.id = ID_VIEW_TOOLBAR, .menu = View, .text = "&Toolbar", .style = S::Check,
      .handler = &Frame::OnViewToolbar},

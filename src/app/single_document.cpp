@@ -3,6 +3,8 @@
 #include "app/app_settings.h"
 #include "app/file_prompt.h"
 #include "app/recent_file_list.h"
+#include "dialogs/config_name_dialog.h"
+#include "dialogs/system_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
 
@@ -133,6 +135,26 @@ bool SingleDocument::DoSave(const QString& path, bool prompt) {
     recentFiles_.Save(settings_);
     NotifyChanged();
     return true;
+}
+
+template <class Dialog> bool SingleDocument::RunConfigDialog() {
+    Dialog dialog(messages_, dialogParent_);
+    dialog.Load(document_.Config());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    CConfig& config = document_.Config();
+    dialog.WriteBack(config);
+    document_.SetModifiedFlag(config.unsavedChanges != 0);
+    NotifyChanged();
+    return true;
+}
+
+bool SingleDocument::ConfigSystem() {
+    return RunConfigDialog<SystemDialog>();
+}
+
+bool SingleDocument::ConfigName() {
+    return RunConfigDialog<ConfigNameDialog>();
 }
 
 } // namespace q720

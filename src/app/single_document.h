@@ -38,6 +38,10 @@ public:
     // that is already open is read again from disk.
     bool OpenDocumentFile(const QString& path);
     bool OpenRecentFile(int index);
+    // Configuration dialogs: on OK the parameter set takes the dialog's values and the
+    // document's modified flag follows the set's unsaved changes.
+    bool ConfigSystem();
+    bool ConfigName();
 
     // "<name> - Tachometer Q720".
     QString WindowTitle() const;
@@ -47,6 +51,7 @@ private:
     // Where the next Open starts.
     void RememberFolderOf(const QString& path);
     void NotifyChanged();
+    template <class Dialog> bool RunConfigDialog();
 
     CQX1720_Document& document_;
     IUserMessages& messages_;

@@ -1,0 +1,280 @@
+#include "dialogs/config_dialog.h"
+
+#include "dialogs/dialog_units.h"
+#include "entry/entry_errors.h"
+#include "entry/field_check.h"
+#include "entry/field_text.h"
+#include "entry/formats.h"
+#include "model/codepage.h"
+#include "model/config_fields.h"
+#include "model/string_table.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace q720 {
+
+namespace {
+
+const ConfigField& FieldOfControlOrDie(int id, int* element) {
+    const ConfigField* field = FieldOfControl(id, element);
+    Q_ASSERT_X(field, "ConfigurationDialog", "control without a field in the field table");
+    return *field;
+}
+
+// The text as the display format writes it again; a name is cut at its first blank.
+QString NormalForm(const ConfigField& field, const QString& text) {
+    switch (field.format) {
+    case ValueFormat::General:
+        return FormatReal(TextToReal(text));
+    case ValueFormat::Fixed1:
+        return FormatFixed(TextToReal(text), 1);
+    case ValueFormat::Fixed2:
+        return FormatFixed(TextToReal(text), 2);
+    case ValueFormat::Integer:
+        return FormatLong(TextToLong(text));
+    case ValueFormat::Text:
+        return TextUpToBlank(text);
+    case ValueFormat::Code:
+        break;
+    }
+    return text;
+}
+
+int CodeOf(const CConfig& config, const ConfigField& field, int element) {
+    return std::visit(
+        [&](auto member) -> int {
+            const auto& v = config.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return v;
+            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
+                return v[element];
+            else
+                return -1;
+        },
+        field.member);
+}
+
+} // namespace
+
+ConfigurationDialog::ConfigurationDialog(IUserMessages& messages, QWidget* parent)
+    : QDialog(parent), messages_(messages) {}
+
+void ConfigurationDialog::SetControlName(QWidget* widget, int id) {
+    widget->setObjectName(QStringLiteral("control%1").arg(id));
+}
+
+QWidget* ConfigurationDialog::Control(int id) const {
+    return findChild<QWidget*>(QStringLiteral("control%1").arg(id));
+}
+
+const ConfigurationDialog::Edit* ConfigurationDialog::FindEdit(int id) const {
+    for (const Edit& e : edits_)
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+const ConfigurationDialog::List* ConfigurationDialog::FindList(int id) const {
+    for (const List& l : lists_)
+        if (l.id == id)
+            return &l;
+    return nullptr;
+}
+
+const QString& ConfigurationDialog::Text(int id) const {
+    static const QString kNone;
+    const Edit* e = FindEdit(id);
+    return e ? e->text : kNone;
+}
+
+int ConfigurationDialog::Position(int id) const {
+    const List* l = FindList(id);
+    return l ? l->position : -1;
+}
+
+QLineEdit* ConfigurationDialog::AddEdit(int id) {
+    int element = 0;
+    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    auto* edit = Named(new QLineEdit(this), id);
+    edits_.push_back({id, edit, &field, element, {}});
+    connect(edit, &QLineEdit::textChanged, this, &ConfigurationDialog::OnTextChanged);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QComboBox* ConfigurationDialog::AddList(int id) {
+    int element = 0;
+    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    auto* box = Named(new QComboBox(this), id);
+    for (int code = 0; code < field.codeCount; ++code)
+        box->addItem(CodeText(field, static_cast<uint8_t>(code)));
+    lists_.push_back({id, box, &field, element, 0});
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+        if (!exchanging_)
+            Pull();
+    });
+    return box;
+}
+
+QDialogButtonBox* ConfigurationDialog::AddOkCancel() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Named(buttons->button(QDialogButtonBox::Ok), 1)->setDefault(true);
+    Named(buttons->button(QDialogButtonBox::Cancel), 2);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ConfigurationDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ConfigurationDialog::reject);
+    return buttons;
+}
+
+void ConfigurationDialog::LoadFields(const CConfig& config) {
+    for (Edit& e : edits_)
+        e.text = ValueText(config, *e.field, e.element);
+    for (List& l : lists_)
+        l.position = CodeOf(config, *l.field, l.element);
+    Push();
+}
+
+void ConfigurationDialog::SetText(int id, const QString& text) {
+    for (Edit& e : edits_)
+        if (e.id == id)
+            e.text = text;
+    Push();
+}
+
+void ConfigurationDialog::WriteField(CConfig& config, int id) const {
+    const Edit* edit = FindEdit(id);
+    const List* list = FindList(id);
+    if (!edit && !list)
+        return;
+    const ConfigField& field = edit ? *edit->field : *list->field;
+    const int element = edit ? edit->element : list->element;
+    const QString text = edit ? edit->text : QString();
+    // A list that shows no item keeps its stored code as its position.
+    const auto code = static_cast<uint8_t>(list ? list->position : TextToLong(text));
+    std::visit(
+        [&](auto member) {
+            auto& v = config.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QByteArray>)
+                config.SetIfChanged(v, ToCp1252(text));
+            else if constexpr (std::is_same_v<T, double>)
+                config.SetIfChanged(v, TextToReal(text));
+            else if constexpr (std::is_same_v<T, int32_t>)
+                config.SetIfChanged(v, TextToLong(text));
+            else if constexpr (std::is_same_v<T, uint8_t>)
+                config.SetIfChanged(v, code);
+            else if constexpr (std::is_same_v<T, std::array<double, 4>>)
+                config.SetIfChanged(v[element], TextToReal(text));
+            else
+                config.SetIfChanged(v[element], code);
+        },
+        field.member);
+}
+
+void ConfigurationDialog::Pull() {
+    const bool was = std::exchange(exchanging_, true);
+    for (Edit& e : edits_)
+        e.text = e.edit->text();
+    for (List& l : lists_)
+        if (l.box->currentIndex() >= 0)
+            l.position = l.box->currentIndex();
+    exchanging_ = was;
+}
+
+void ConfigurationDialog::Push() {
+    const bool was = std::exchange(exchanging_, true);
+    for (Edit& e : edits_)
+        if (e.edit->text() != e.text)
+            e.edit->setText(e.text);
+    for (List& l : lists_)
+        l.box->setCurrentIndex(l.position >= 0 && l.position < l.box->count() ? l.position : -1);
+    exchanging_ = was;
+}
+
+void ConfigurationDialog::RunKeystrokeRules() const {
+    for (const Edit& e : edits_)
+        CheckFieldKeystroke(*e.field, e.element, e.id, ToCp1252(e.text));
+}
+
+void ConfigurationDialog::RunRangeRules() const {
+    for (const Edit& e : edits_)
+        CheckFieldRange(*e.field, e.element, e.id, ToCp1252(e.text));
+    for (const Edit& low : edits_) {
+        if (!low.field->pair.highField)
+            continue;
+        for (const Edit& high : edits_)
+            if (high.element == low.element &&
+                std::strcmp(high.field->name, low.field->pair.highField) == 0)
+                CheckFieldPair(*low.field, low.element, low.id, ToCp1252(low.text),
+                               ToCp1252(high.text));
+    }
+}
+
+void ConfigurationDialog::OnTextChanged() {
+    if (exchanging_)
+        return;
+    Pull();
+    try {
+        RunKeystrokeRules();
+    } catch (const CInputException& e) {
+        e.ReportError(messages_);
+        // The Backspace of a keyboard: it takes the character before the caret, and the
+        // change runs the rules again.
+        if (auto* edit = qobject_cast<QLineEdit*>(Control(e.ControlId()))) {
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                                QStringLiteral("\b"));
+            QCoreApplication::sendEvent(edit, &backspace);
+        }
+    }
+}
+
+bool ConfigurationDialog::eventFilter(QObject* watched, QEvent* event) {
+    // A context menu borrows the focus without the field being left.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        OnFocusLost();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConfigurationDialog::OnFocusLost() {
+    // The error box took the focus: the text under test stays as it is.
+    if (exchanging_ || IsMessageBoxActive())
+        return;
+    Pull();
+    for (Edit& e : edits_)
+        e.text = NormalForm(*e.field, e.text);
+    Push();
+}
+
+void ConfigurationDialog::accept() {
+    Pull();
+    try {
+        RunRangeRules();
+    } catch (const CRangeException& e) {
+        e.ReportError(messages_);
+        if (QWidget* control = Control(e.ControlId()))
+            control->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Pull();
+    QDialog::accept();
+}
+
+void ConfigurationDialog::SetDialogSize(int widthUnits, int heightUnits) {
+    QSize size = DialogUnitsToPixels(fontMetrics(), QSize(widthUnits, heightUnits));
+    if (layout())
+        size = size.expandedTo(layout()->sizeHint());
+    setFixedSize(size);
+}
+
+} // namespace q720

@@ -1,0 +1,45 @@
+#include "dialogs/config_name_dialog.h"
+
+#include "entry/formats.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace q720 {
+
+namespace {
+constexpr int kName = 677;
+} // namespace
+
+ConfigNameDialog::ConfigNameDialog(IUserMessages& messages, QWidget* parent)
+    : ConfigurationDialog(messages, parent) {
+    setObjectName(QStringLiteral("dialog728"));
+    setWindowTitle(QStringLiteral("Configuration  < Configuration Name >"));
+
+    QLineEdit* name = AddEdit(kName);
+    auto* label = new QLabel(QStringLiteral("Configuration Name"), this);
+    label->setBuddy(name);
+
+    QDialogButtonBox* buttons = AddOkCancel();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(name);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    SetDialogSize(190, 65);
+}
+
+void ConfigNameDialog::Load(const CConfig& config) {
+    LoadFields(config);
+    SetText(kName, TextUpToBlank(Text(kName)));
+}
+
+void ConfigNameDialog::WriteBack(CConfig& config) const {
+    WriteField(config, kName);
+}
+
+} // namespace q720
