@@ -86,7 +86,12 @@ void QtUserMessages::Beep(BeepKind kind) {
 
 BoxAnswer QtUserMessages::ShowMessageBox(BoxOwner owner, const QString& text,
                                          const QString& caption, BoxButtons buttons, BoxIcon icon) {
-    QWidget* parent = owner == BoxOwner::MainWindow ? mainWindow_.data() : nullptr;
+    // While a modal dialog is up, its boxes (entry errors above all) belong to it: they stay
+    // above it and centre on it.
+    QWidget* parent = nullptr;
+    if (owner == BoxOwner::MainWindow)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                   : mainWindow_.data();
     QMessageBox box(ToQtIcon(icon), caption, text, ToQtButtons(buttons), parent);
     if (buttons == BoxButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);

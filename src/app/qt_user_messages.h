@@ -10,7 +10,8 @@ namespace q720 {
 // The user-message seam shown with QMessageBox and the platform beep.
 class QtUserMessages final : public IUserMessages {
 public:
-    // The owner of boxes shown "owned by the main window"; none until the window exists.
+    // The owner of boxes shown "owned by the main window" (or by the modal dialog open over
+    // it); none until the window exists.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     void Beep(BeepKind kind) override;

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "app/qt_user_messages.h"
 #include "app/single_document.h"
 #include "dialogs/config_name_dialog.h"
 #include "dialogs/system_dialog.h"
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -242,6 +245,53 @@ TEST(SystemDialog, NoRewriteWhileAnErrorBoxHasTheFocus) {
     thief.to = EditOf(*dialog, 522);
     CRangeException(514, IDS_OUT_OF_RANGE, IDS_MACHINE_FACTOR).ReportError(thief);
     EXPECT_EQ(factor->text(), "2");
+}
+
+TEST(SystemDialog, AStoredTextThatBreaksItsRuleIsReportedAtTheFirstChangeAnywhere) {
+    MessageRecorder messages;
+    CConfig config;
+    config.machineFactor = 1e20;
+    auto dialog = Open<SystemDialog>(messages, config);
+    EXPECT_EQ(EditOf(*dialog, 514)->text(), "1.0000E+20");
+    EXPECT_TRUE(messages.Boxes().empty());
+
+    messages.Expect(BoxAnswer::Ok);
+    QLineEdit* minimum = EditOf(*dialog, 522);
+    minimum->selectAll();
+    QTest::keyClicks(minimum, QStringLiteral("5"));
+    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].caption, "Invalid Input  < Machine Factor >");
+    EXPECT_EQ(EditOf(*dialog, 514)->text(), "1.0000E+2");
+    EXPECT_EQ(minimum->text(), "5");
+}
+
+TEST(SystemDialog, TheDesktopProgramShowsTheErrorBoxOverTheDialogThenRemovesTheCharacter) {
+    QMainWindow window;
+    QtUserMessages messages;
+    messages.SetMainWindow(&window);
+    SystemDialog dialog(messages, &window);
+    dialog.Load(CConfig());
+    QLineEdit* factor = EditOf(dialog, 514);
+    QString caption;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(IsMessageBoxActive());
+            caption = box->windowTitle();
+            owner = box->parentWidget();
+            box->accept();
+        });
+        factor->clear();
+        QTest::keyClicks(factor, QStringLiteral("1.23456"));
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(caption, "Invalid Input  < Machine Factor >");
+    EXPECT_EQ(owner, &dialog);
+    EXPECT_EQ(factor->text(), "1.2345");
+    EXPECT_FALSE(IsMessageBoxActive());
 }
 
 // The whole command: dialog from the document's parameter set, write-back on OK.
