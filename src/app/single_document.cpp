@@ -4,6 +4,9 @@
 #include "app/file_prompt.h"
 #include "app/recent_file_list.h"
 #include "dialogs/config_name_dialog.h"
+#include "dialogs/limits_dialog.h"
+#include "dialogs/protection_dialog.h"
+#include "dialogs/relay_control_dialog.h"
 #include "dialogs/system_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
@@ -151,6 +154,18 @@ template <class Dialog> bool SingleDocument::RunConfigDialog() {
 
 bool SingleDocument::ConfigSystem() {
     return RunConfigDialog<SystemDialog>();
+}
+
+bool SingleDocument::ConfigLimits() {
+    return RunConfigDialog<LimitsDialog>();
+}
+
+bool SingleDocument::ConfigRelayControl() {
+    return RunConfigDialog<RelayControlDialog>();
+}
+
+bool SingleDocument::ConfigProtection() {
+    return RunConfigDialog<ProtectionDialog>();
 }
 
 bool SingleDocument::ConfigName() {

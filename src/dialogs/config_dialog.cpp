@@ -116,9 +116,17 @@ QLineEdit* ConfigurationDialog::AddEdit(int id) {
 QComboBox* ConfigurationDialog::AddList(int id) {
     int element = 0;
     const ConfigField& field = FieldOfControlOrDie(id, &element);
-    auto* box = Named(new QComboBox(this), id);
+    QStringList items;
     for (int code = 0; code < field.codeCount; ++code)
-        box->addItem(CodeText(field, static_cast<uint8_t>(code)));
+        items << CodeText(field, static_cast<uint8_t>(code));
+    return AddList(id, items);
+}
+
+QComboBox* ConfigurationDialog::AddList(int id, const QStringList& items) {
+    int element = 0;
+    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    auto* box = Named(new QComboBox(this), id);
+    box->addItems(items);
     lists_.push_back({id, box, &field, element, 0});
     connect(box, &QComboBox::currentIndexChanged, this, [this] {
         if (!exchanging_)
@@ -148,6 +156,13 @@ void ConfigurationDialog::SetText(int id, const QString& text) {
     for (Edit& e : edits_)
         if (e.id == id)
             e.text = text;
+    Push();
+}
+
+void ConfigurationDialog::SetPosition(int id, int position) {
+    for (List& l : lists_)
+        if (l.id == id)
+            l.position = position;
     Push();
 }
 
@@ -209,15 +224,28 @@ void ConfigurationDialog::RunKeystrokeRules() const {
 void ConfigurationDialog::RunRangeRules() const {
     for (const Edit& e : edits_)
         CheckFieldRange(*e.field, e.element, e.id, ToCp1252(e.text));
-    for (const Edit& low : edits_) {
-        if (!low.field->pair.highField)
-            continue;
-        for (const Edit& high : edits_)
-            if (high.element == low.element &&
-                std::strcmp(high.field->name, low.field->pair.highField) == 0)
-                CheckFieldPair(*low.field, low.element, low.id, ToCp1252(low.text),
-                               ToCp1252(high.text));
-    }
+    for (const Edit& low : edits_)
+        CheckPairOf(low);
+}
+
+void ConfigurationDialog::CheckRange(int id) const {
+    if (const Edit* e = FindEdit(id))
+        CheckFieldRange(*e->field, e->element, e->id, ToCp1252(e->text));
+}
+
+void ConfigurationDialog::CheckPair(int lowId) const {
+    if (const Edit* low = FindEdit(lowId))
+        CheckPairOf(*low);
+}
+
+void ConfigurationDialog::CheckPairOf(const Edit& low) const {
+    if (!low.field->pair.highField)
+        return;
+    for (const Edit& high : edits_)
+        if (high.element == low.element &&
+            std::strcmp(high.field->name, low.field->pair.highField) == 0)
+            CheckFieldPair(*low.field, low.element, low.id, ToCp1252(low.text),
+                           ToCp1252(high.text));
 }
 
 void ConfigurationDialog::OnTextChanged() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QComboBox;
@@ -38,6 +39,7 @@ protected:
     // texts as items unless given other ones.
     QLineEdit* AddEdit(int id);
     QComboBox* AddList(int id);
+    QComboBox* AddList(int id, const QStringList& items);
     // OK (1, the default button) and Cancel (2).
     QDialogButtonBox* AddOkCancel();
     // A static, group box or button only needs its name.
@@ -50,11 +52,19 @@ protected:
     // as list positions), then push.
     void LoadFields(const CConfig& config);
     void SetText(int id, const QString& text);
+    // Position -1 shows no item.
+    void SetPosition(int id, int position);
     // Stores the member of one control into its parameter through SetIfChanged.
     void WriteField(CConfig& config, int id) const;
 
     void Pull();
     void Push();
+
+    // The range rules on OK: by default every field's range in the order the edits were added,
+    // then every low/high pair. A dialog with another order runs its own from these steps.
+    virtual void RunRangeRules() const;
+    void CheckRange(int id) const;
+    void CheckPair(int lowId) const;
 
     // Size in dialog units, grown to what the layout needs.
     void SetDialogSize(int widthUnits, int heightUnits);
@@ -82,7 +92,7 @@ private:
     void OnTextChanged();
     void OnFocusLost();
     void RunKeystrokeRules() const;
-    void RunRangeRules() const;
+    void CheckPairOf(const Edit& low) const;
 
     IUserMessages& messages_;
     std::vector<Edit> edits_;
