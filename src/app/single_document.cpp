@@ -3,7 +3,9 @@
 #include "app/app_settings.h"
 #include "app/file_prompt.h"
 #include "app/recent_file_list.h"
+#include "dialogs/analog_output_dialog.h"
 #include "dialogs/config_name_dialog.h"
+#include "dialogs/sensor_dialog.h"
 #include "dialogs/system_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
@@ -151,6 +153,14 @@ template <class Dialog> bool SingleDocument::RunConfigDialog() {
 
 bool SingleDocument::ConfigSystem() {
     return RunConfigDialog<SystemDialog>();
+}
+
+bool SingleDocument::ConfigSensor() {
+    return RunConfigDialog<SensorDialog>();
+}
+
+bool SingleDocument::ConfigAnalogOutput() {
+    return RunConfigDialog<AnalogOutputDialog>();
 }
 
 bool SingleDocument::ConfigName() {

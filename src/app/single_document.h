@@ -41,6 +41,8 @@ public:
     // Configuration dialogs: on OK the parameter set takes the dialog's values and the
     // document's modified flag follows the set's unsaved changes.
     bool ConfigSystem();
+    bool ConfigSensor();
+    bool ConfigAnalogOutput();
     bool ConfigName();
 
     // "<name> - Tachometer Q720".

@@ -269,13 +269,13 @@ INSTANTIATE_TEST_SUITE_P(, CommandEnabling, ::testing::ValuesIn(kEnablingCases),
 TEST_F(CommandHandlers, CommandWithoutHandlerIsDisabled) {
     ASSERT_TRUE(Start());
     Frame().UpdateCommandUI();
-    EXPECT_TRUE(Frame().CommandAllowed(ID_CONFIG_SENSOR));
-    EXPECT_FALSE(Frame().Action(ID_CONFIG_SENSOR)->isEnabled());
+    EXPECT_TRUE(Frame().CommandAllowed(ID_CONFIG_RELAY_CONTROL));
+    EXPECT_FALSE(Frame().Action(ID_CONFIG_RELAY_CONTROL)->isEnabled());
     int runs = 0;
-    Frame().SetCommandHandler(ID_CONFIG_SENSOR, [&runs] { ++runs; });
+    Frame().SetCommandHandler(ID_CONFIG_RELAY_CONTROL, [&runs] { ++runs; });
     Frame().UpdateCommandUI();
-    EXPECT_TRUE(Frame().Action(ID_CONFIG_SENSOR)->isEnabled());
-    Frame().Action(ID_CONFIG_SENSOR)->trigger();
+    EXPECT_TRUE(Frame().Action(ID_CONFIG_RELAY_CONTROL)->isEnabled());
+    Frame().Action(ID_CONFIG_RELAY_CONTROL)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
