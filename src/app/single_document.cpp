@@ -3,10 +3,12 @@
 #include "app/app_settings.h"
 #include "app/file_prompt.h"
 #include "app/recent_file_list.h"
+#include "dialogs/analog_output_dialog.h"
 #include "dialogs/config_name_dialog.h"
 #include "dialogs/limits_dialog.h"
 #include "dialogs/protection_dialog.h"
 #include "dialogs/relay_control_dialog.h"
+#include "dialogs/sensor_dialog.h"
 #include "dialogs/system_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
@@ -166,6 +168,14 @@ bool SingleDocument::ConfigRelayControl() {
 
 bool SingleDocument::ConfigProtection() {
     return RunConfigDialog<ProtectionDialog>();
+}
+
+bool SingleDocument::ConfigSensor() {
+    return RunConfigDialog<SensorDialog>();
+}
+
+bool SingleDocument::ConfigAnalogOutput() {
+    return RunConfigDialog<AnalogOutputDialog>();
 }
 
 bool SingleDocument::ConfigName() {

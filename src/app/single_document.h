@@ -44,6 +44,8 @@ public:
     bool ConfigLimits();
     bool ConfigRelayControl();
     bool ConfigProtection();
+    bool ConfigSensor();
+    bool ConfigAnalogOutput();
     bool ConfigName();
 
     // "<name> - Tachometer Q720".

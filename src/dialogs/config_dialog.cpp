@@ -9,6 +9,7 @@
 #include "model/config_fields.h"
 #include "model/string_table.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -92,6 +94,13 @@ const ConfigurationDialog::List* ConfigurationDialog::FindList(int id) const {
     return nullptr;
 }
 
+const ConfigurationDialog::Radio* ConfigurationDialog::FindRadio(int id) const {
+    for (const Radio& r : radios_)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
 const QString& ConfigurationDialog::Text(int id) const {
     static const QString kNone;
     const Edit* e = FindEdit(id);
@@ -99,8 +108,10 @@ const QString& ConfigurationDialog::Text(int id) const {
 }
 
 int ConfigurationDialog::Position(int id) const {
-    const List* l = FindList(id);
-    return l ? l->position : -1;
+    if (const List* l = FindList(id))
+        return l->position;
+    const Radio* r = FindRadio(id);
+    return r ? r->position : -1;
 }
 
 QLineEdit* ConfigurationDialog::AddEdit(int id) {
@@ -135,6 +146,24 @@ QComboBox* ConfigurationDialog::AddList(int id, const QStringList& items) {
     return box;
 }
 
+std::array<QRadioButton*, 2> ConfigurationDialog::AddRadioGroup(int firstId, int secondId) {
+    int element = 0;
+    const ConfigField& field = FieldOfControlOrDie(firstId, &element);
+    const std::array<QRadioButton*, 2> buttons{Named(new QRadioButton(this), firstId),
+                                               Named(new QRadioButton(this), secondId)};
+    // Its own group, so two groups never uncheck each other whatever their parents.
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* button : buttons) {
+        group->addButton(button);
+        connect(button, &QRadioButton::clicked, this, [this] {
+            if (!exchanging_)
+                Pull();
+        });
+    }
+    radios_.push_back({firstId, buttons, group, &field, element, 0});
+    return buttons;
+}
+
 QDialogButtonBox* ConfigurationDialog::AddOkCancel() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Named(buttons->button(QDialogButtonBox::Ok), 1)->setDefault(true);
@@ -149,6 +178,8 @@ void ConfigurationDialog::LoadFields(const CConfig& config) {
         e.text = ValueText(config, *e.field, e.element);
     for (List& l : lists_)
         l.position = CodeOf(config, *l.field, l.element);
+    for (Radio& r : radios_)
+        r.position = CodeOf(config, *r.field, r.element);
     Push();
 }
 
@@ -163,19 +194,29 @@ void ConfigurationDialog::SetPosition(int id, int position) {
     for (List& l : lists_)
         if (l.id == id)
             l.position = position;
+    for (Radio& r : radios_)
+        if (r.id == id)
+            r.position = position;
     Push();
 }
 
 void ConfigurationDialog::WriteField(CConfig& config, int id) const {
     const Edit* edit = FindEdit(id);
     const List* list = FindList(id);
-    if (!edit && !list)
+    const Radio* radio = FindRadio(id);
+    const ConfigField* found = edit    ? edit->field
+                               : list  ? list->field
+                               : radio ? radio->field
+                                       : nullptr;
+    if (!found)
         return;
-    const ConfigField& field = edit ? *edit->field : *list->field;
-    const int element = edit ? edit->element : list->element;
+    const ConfigField& field = *found;
+    const int element = edit ? edit->element : list ? list->element : radio->element;
     const QString text = edit ? edit->text : QString();
     // A list that shows no item keeps its stored code as its position.
-    const auto code = static_cast<uint8_t>(list ? list->position : TextToLong(text));
+    const auto code = static_cast<uint8_t>(list    ? list->position
+                                           : radio ? radio->position
+                                                   : TextToLong(text));
     std::visit(
         [&](auto member) {
             auto& v = config.*member;
@@ -203,6 +244,10 @@ void ConfigurationDialog::Pull() {
     for (List& l : lists_)
         if (l.box->currentIndex() >= 0)
             l.position = l.box->currentIndex();
+    for (Radio& r : radios_)
+        for (int i = 0; i < 2; ++i)
+            if (r.buttons[i]->isChecked())
+                r.position = i;
     exchanging_ = was;
 }
 
@@ -213,6 +258,13 @@ void ConfigurationDialog::Push() {
             e.edit->setText(e.text);
     for (List& l : lists_)
         l.box->setCurrentIndex(l.position >= 0 && l.position < l.box->count() ? l.position : -1);
+    for (Radio& r : radios_) {
+        // A code outside the group checks neither button, so it passes through unchanged.
+        r.group->setExclusive(false);
+        for (int i = 0; i < 2; ++i)
+            r.buttons[i]->setChecked(r.position == i);
+        r.group->setExclusive(true);
+    }
     exchanging_ = was;
 }
 

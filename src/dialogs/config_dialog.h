@@ -6,11 +6,14 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
+class QButtonGroup;
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace q720 {
 
@@ -40,6 +43,9 @@ protected:
     QLineEdit* AddEdit(int id);
     QComboBox* AddList(int id);
     QComboBox* AddList(int id, const QStringList& items);
+    // Two radio buttons whose position (0 or 1) is the field's code; the field is that of the
+    // first. A click pulls before any handler the dialog connects itself.
+    std::array<QRadioButton*, 2> AddRadioGroup(int firstId, int secondId);
     // OK (1, the default button) and Cancel (2).
     QDialogButtonBox* AddOkCancel();
     // A static, group box or button only needs its name.
@@ -52,7 +58,7 @@ protected:
     // as list positions), then push.
     void LoadFields(const CConfig& config);
     void SetText(int id, const QString& text);
-    // Position -1 shows no item.
+    // A list's or radio group's position, shown at once; -1 shows no item.
     void SetPosition(int id, int position);
     // Stores the member of one control into its parameter through SetIfChanged.
     void WriteField(CConfig& config, int id) const;
@@ -85,9 +91,19 @@ private:
         int position;
     };
 
+    struct Radio {
+        int id;
+        std::array<QRadioButton*, 2> buttons;
+        QButtonGroup* group;
+        const ConfigField* field;
+        int element;
+        int position;
+    };
+
     static void SetControlName(QWidget* widget, int id);
     const Edit* FindEdit(int id) const;
     const List* FindList(int id) const;
+    const Radio* FindRadio(int id) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void OnTextChanged();
     void OnFocusLost();
@@ -97,6 +113,7 @@ private:
     IUserMessages& messages_;
     std::vector<Edit> edits_;
     std::vector<List> lists_;
+    std::vector<Radio> radios_;
     // Set while members and controls are exchanged: the controls' own notifications are
     // ignored then.
     bool exchanging_ = false;

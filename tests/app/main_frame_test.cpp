@@ -269,13 +269,13 @@ INSTANTIATE_TEST_SUITE_P(, CommandEnabling, ::testing::ValuesIn(kEnablingCases),
 TEST_F(CommandHandlers, CommandWithoutHandlerIsDisabled) {
     ASSERT_TRUE(Start());
     Frame().UpdateCommandUI();
-    EXPECT_TRUE(Frame().CommandAllowed(ID_CONFIG_SENSOR));
-    EXPECT_FALSE(Frame().Action(ID_CONFIG_SENSOR)->isEnabled());
+    EXPECT_TRUE(Frame().CommandAllowed(ID_FILE_PRINT));
+    EXPECT_FALSE(Frame().Action(ID_FILE_PRINT)->isEnabled());
     int runs = 0;
-    Frame().SetCommandHandler(ID_CONFIG_SENSOR, [&runs] { ++runs; });
+    Frame().SetCommandHandler(ID_FILE_PRINT, [&runs] { ++runs; });
     Frame().UpdateCommandUI();
-    EXPECT_TRUE(Frame().Action(ID_CONFIG_SENSOR)->isEnabled());
-    Frame().Action(ID_CONFIG_SENSOR)->trigger();
+    EXPECT_TRUE(Frame().Action(ID_FILE_PRINT)->isEnabled());
+    Frame().Action(ID_FILE_PRINT)->trigger();
     EXPECT_EQ(runs, 1);
 }
 
