@@ -46,8 +46,6 @@ QString FormatReal(double value) {
         QByteArray digits = text.mid(e + 2);
         while (digits.size() > 2 && digits.startsWith('0'))
             digits.remove(0, 1);
-        if (digits.size() > 2) // cannot happen for doubles below 1e100; keep the last two
-            digits = digits.right(2);
         while (digits.size() < 2)
             digits.prepend('0');
         text = text.left(e + 2) + digits;

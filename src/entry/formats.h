@@ -8,8 +8,8 @@
 // texts back to numbers, and the bit helpers for packed flag bytes. None depends on the locale.
 namespace q720 {
 
-// "%-#10.5G" with the padding cut and a two-digit exponent: 12345 -> "12345.", 123456 ->
-// "1.2346E+05".
+// "%-#10.5G" with the padding cut and a two-digit exponent (three where the value has them):
+// 12345 -> "12345.", 123456 -> "1.2346E+05", 1e150 -> "1.0000E+150".
 QString FormatReal(double value);
 // One or two decimals ("%.1f", "%.2f"); any other count gives the empty text.
 QString FormatFixed(double value, uint8_t decimals);

@@ -24,7 +24,11 @@ TEST(Formats, FormatRealTable) {
                           {1e-12, "1.0000E-12"},
                           {9.9999e7, "9.9999E+07"},
                           {9.9999e12, "9.9999E+12"},
-                          {-1.5e-5, "-1.5000E-05"}})
+                          {-1.5e-5, "-1.5000E-05"},
+                          // Exponents of three digits keep all of them: a value from a file must
+                          // not read as another.
+                          {1e150, "1.0000E+150"},
+                          {-2.5e-200, "-2.5000E-200"}})
         EXPECT_EQ(FormatReal(k.value), k.text) << k.value;
 }
 
