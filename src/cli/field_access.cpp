@@ -306,18 +306,20 @@ int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
     int broken = 0;
     for (ConfigDialog dialog : dialogs) {
         try {
-            for (const ConfigField& field : ConfigFields())
-                if (field.dialog == dialog)
-                    for (int i = 0; i < field.Count(); ++i)
+            // Element by element, as the Limits dialog checks limit 1 whole before limit 2;
+            // dialogs of single fields have element 0 only.
+            for (int i = 0; i < 4; ++i) {
+                for (const ConfigField& field : ConfigFields())
+                    if (field.dialog == dialog && i < field.Count())
                         CheckFieldRange(field, i, Control(field, i),
                                         ValueText(config, field, i).toLatin1());
-            for (const ConfigField& low : ConfigFields()) {
-                if (low.dialog != dialog || low.pair.highField == nullptr)
-                    continue;
-                const ConfigField& high = *FindConfigField(low.pair.highField);
-                for (int i = 0; i < low.Count(); ++i)
+                for (const ConfigField& low : ConfigFields()) {
+                    if (low.dialog != dialog || low.pair.highField == nullptr || i >= low.Count())
+                        continue;
+                    const ConfigField& high = *FindConfigField(low.pair.highField);
                     CheckFieldPair(low, i, Control(low, i), ValueText(config, low, i).toLatin1(),
                                    ValueText(config, high, i).toLatin1());
+                }
             }
         } catch (const CQXException& e) {
             e.ReportError(messages);

@@ -193,6 +193,9 @@ TEST(CliFileCommands, CheckRunsEveryDialogsRules) {
     broken.passNumber = 0;
     broken.sensorCurrentMin = broken.sensorCurrentMax;
     broken.limitLow[3] = 9; // limit 4 is carried unchecked
+    // Limit 1 is checked whole before limit 2: its pair breaks first.
+    broken.limitLow[0] = broken.limitHigh[0];
+    broken.limitHigh[1] = 0;
     dir.Write("good.qxc", StoreConfig(CConfig{}));
     dir.Write("broken.qxc", StoreConfig(broken));
 
@@ -205,6 +208,8 @@ TEST(CliFileCommands, CheckRunsEveryDialogsRules) {
                        "range\n1.0000E-07 ... 9.9999E+07 !\n"
                        "Invalid Input  < Sensor Current Monitoring >: < Sensor Current Minimum >  "
                        "must be smaller than\n< Sensor Current Maximum >  !\n"
+                       "Invalid Input  < Limit 1 : Limit >: < Limit Low >  must be smaller "
+                       "than\n< Limit High >  !\n"
                        "Invalid Input  < Pass Number >: The input value must be within the "
                        "range\n1 ... 9999 !\n");
 }
