@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "dialog_controls.h"
 
 #include "app/single_document.h"
 #include "dialogs/limits_dialog.h"
@@ -24,41 +25,6 @@ using namespace q720::test;
 namespace {
 
 using ConfigCommand = AppTest;
-
-template <class W> W* Find(QWidget& dialog, int id) {
-    auto* w = dialog.findChild<W*>(QStringLiteral("control%1").arg(id));
-    EXPECT_NE(w, nullptr) << "control " << id;
-    return w;
-}
-
-QLineEdit* EditOf(QWidget& dialog, int id) {
-    return Find<QLineEdit>(dialog, id);
-}
-
-QComboBox* ListOf(QWidget& dialog, int id) {
-    return Find<QComboBox>(dialog, id);
-}
-
-void Click(QWidget& dialog, int id) {
-    Find<QAbstractButton>(dialog, id)->click();
-}
-
-QString ControlText(QWidget* w) {
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    return {};
-}
-
-QStringList Items(QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
 
 void Retype(QLineEdit* edit, const char* text) {
     edit->setFocus();

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "dialog_controls.h"
 
 #include "app/single_document.h"
 #include "dialogs/analog_output_dialog.h"
@@ -24,35 +25,11 @@ using SensorOutputCommand = AppTest;
 constexpr int kSensor = 528;
 constexpr int kOutput = 544;
 
-template <class W> W* Find(QWidget& dialog, int id) {
-    auto* w = dialog.findChild<W*>(QStringLiteral("control%1").arg(id));
-    EXPECT_NE(w, nullptr) << "control " << id;
-    return w;
-}
-
-QLineEdit* EditOf(QWidget& dialog, int id) {
-    return Find<QLineEdit>(dialog, id);
-}
-
-QRadioButton* RadioOf(QWidget& dialog, int id) {
-    return Find<QRadioButton>(dialog, id);
-}
-
 void Type(QWidget& dialog, int id, const char* text) {
     QLineEdit* edit = EditOf(dialog, id);
     edit->setFocus();
     edit->clear();
     QTest::keyClicks(edit, QString::fromLatin1(text));
-}
-
-QString ControlText(QWidget* w) {
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    return {};
 }
 
 template <class Dialog>
