@@ -43,9 +43,10 @@ constexpr CommandRow kCommands[] = {
      .handler = &Frame::OnAppExit},
 
     {.id = ID_MEASURE_START, .menu = Q720, .text = "&Start - Reading Measure Data",
-     .icon = "start", .toolGroup = G::Measure, .enabling = E::IdleWithPort},
+     .icon = "start", .toolGroup = G::Measure, .enabling = E::IdleWithPort,
+     .handler = &Frame::OnMeasureStart},
     {.id = ID_MEASURE_STOP, .menu = Q720, .text = "St&op - Reading Measure Data", .icon = "stop",
-     .toolGroup = G::Measure, .enabling = E::WhilePolling},
+     .toolGroup = G::Measure, .enabling = E::WhilePolling, .handler = &Frame::OnMeasureStop},
     {.id = ID_READ_PARAMETERS, .menu = Q720, .separatorBefore = true,
      .text = "&Read Parameters...", .icon = "read_parameters", .toolGroup = G::Parameters,
      .enabling = E::IdleWithPort, .handler = &Frame::OnReadParameters},
@@ -53,7 +54,8 @@ constexpr CommandRow kCommands[] = {
      .icon = "write_parameters", .toolGroup = G::Parameters, .enabling = E::IdleWithPort,
      .handler = &Frame::OnWriteParameters},
     {.id = ID_ABOUT_Q720, .menu = Q720, .separatorBefore = true, .text = "&About Q720...",
-     .icon = "about_q720", .toolGroup = G::Instrument, .enabling = E::PortOpen},
+     .icon = "about_q720", .toolGroup = G::Instrument, .enabling = E::PortOpen,
+     .handler = &Frame::OnAboutQ720},
 
     {.id = ID_CONFIG_SYSTEM, .menu = Configuration, .text = "&System...", .icon = "system",
      .toolGroup = G::Configuration, .handler = &SingleDocument::ConfigSystem},

@@ -2,9 +2,11 @@
 
 #include "app/app_settings.h"
 #include "app/main_status_bar.h"
+#include "app/measure_view.h"
 #include "app/qx1720_app.h"
 #include "app/single_document.h"
 #include "app/window_placement.h"
+#include "comm/measure_cycle.h"
 #include "model/document.h"
 #include "model/string_table.h"
 
@@ -42,7 +44,12 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
       notices_(document, messages, [this](StringId text) { statusBar_->SetMessage(text); }) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
-    setCentralWidget(new QWidget(this));
+    view_ = new CQX1720_FormView(document_, this);
+    setCentralWidget(view_);
+    updateViews = [view = view_](int hint) { view->OnUpdate(hint); };
+    runMeasureCycle = [this] {
+        RunMeasureCycle(app_.Seams(), document_.currentModule, document_.DeviceInfo(), polling_);
+    };
     resize(kDefaultWidth, kDefaultHeight);
 
     CreateActions();
@@ -186,8 +193,10 @@ void CQX1720_MainFrame::closeEvent(QCloseEvent* event) {
 void CQX1720_MainFrame::timerEvent(QTimerEvent* event) {
     if (event->timerId() == measureTimer_.timerId()) {
         measureTimer_.stop();
-        if (runMeasureCycle)
-            runMeasureCycle();
+        if (deviceBusy_ > 0)
+            tickHeldBack_ = true;
+        else if (runMeasureCycle)
+            RunDeviceOperation(runMeasureCycle);
     }
     QMainWindow::timerEvent(event);
 }

@@ -20,6 +20,7 @@ class AppSettings;
 class CMainStatusBar;
 class CQX1720App;
 class CQX1720_Document;
+class CQX1720_FormView;
 class IUserMessages;
 
 // The program's single top-level window: menus, toolbar, status bar, the instrument commands
@@ -48,6 +49,11 @@ public:
     void SetPolling(bool polling) { polling_ = polling; }
 
     CMainStatusBar& StatusBar() const { return *statusBar_; }
+    CQX1720_FormView& View() const { return *view_; }
+
+    // Runs a device operation alone on the line: a measure tick that comes while it waits
+    // (its boxes run an event loop) is held back until it has ended.
+    void RunDeviceOperation(const std::function<void()>& operation);
     QToolBar& ToolBar() const { return *toolBar_; }
 
     // The first showing: the stored placement, or the given show command when none is stored.
@@ -64,6 +70,10 @@ public:
 
     void OnReadParameters();
     void OnWriteParameters();
+    void OnMeasureStart();
+    void OnMeasureStop();
+    // The instrument's identity in its own dialog; polling goes on around it.
+    void OnAboutQ720();
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnAppExit();
@@ -115,7 +125,10 @@ private:
     QToolBar* toolBar_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;
     std::map<int, Command> commands_;
+    CQX1720_FormView* view_ = nullptr;
     bool polling_ = false;
+    int deviceBusy_ = 0;
+    bool tickHeldBack_ = false;
     bool placementRestored_ = false;
     QBasicTimer measureTimer_;
 };

@@ -4,7 +4,9 @@
 #include "app/qx1720_app.h"
 #include "app/single_document.h"
 #include "comm/device_commands.h"
+#include "comm/measure_cycle.h"
 #include "comm/parameter_procedures.h"
+#include "dialogs/device_info_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
 
@@ -40,7 +42,7 @@ void CQX1720_MainFrame::OnReadParameters() {
             return;
     }
     statusBar_->SetMessage(IDS_READING);
-    ReadParameters(app_.Seams(), Job());
+    RunDeviceOperation([this] { ReadParameters(app_.Seams(), Job()); });
 }
 
 void CQX1720_MainFrame::OnWriteParameters() {
@@ -48,7 +50,34 @@ void CQX1720_MainFrame::OnWriteParameters() {
         BoxAnswer::Yes)
         return;
     statusBar_->SetMessage(IDS_WRITING);
-    WriteParameters(app_.Seams(), Job());
+    RunDeviceOperation([this] { WriteParameters(app_.Seams(), Job()); });
+}
+
+void CQX1720_MainFrame::RunDeviceOperation(const std::function<void()>& operation) {
+    ++deviceBusy_;
+    operation();
+    if (--deviceBusy_ == 0 && tickHeldBack_) {
+        tickHeldBack_ = false;
+        if (polling_)
+            measureTimer_.start(0, this);
+    }
+}
+
+void CQX1720_MainFrame::OnMeasureStart() {
+    RunDeviceOperation([this] {
+        StartPolling(app_.Seams(), document_.currentModule, document_.DeviceInfo(), polling_);
+    });
+}
+
+void CQX1720_MainFrame::OnMeasureStop() {
+    StopPolling(*this, polling_);
+}
+
+void CQX1720_MainFrame::OnAboutQ720() {
+    // No parent, as the dialog is its own window; modal all the same.
+    DeviceInfoDialog dialog(app_.Seams());
+    RunDeviceOperation([&dialog] { dialog.InitDialog(); });
+    dialog.exec();
 }
 
 bool CQX1720_MainFrame::CloseTimeCheck() {
@@ -58,11 +87,11 @@ bool CQX1720_MainFrame::CloseTimeCheck() {
     // Ask about the instrument only when one answers; a silent line must stay silent.
     CProtocol::SetQuietMode(true);
     bool answered = false;
-    {
+    RunDeviceOperation([this, &answered] {
         CDeviceCommands probe(app_.Seams());
         probe.SendPayload().Clear();
         answered = probe.Execute(document_.currentModule, kProbeCommand, kProbeLength);
-    }
+    });
     CProtocol::SetQuietMode(false);
     if (!answered)
         return true;

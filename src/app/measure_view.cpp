@@ -1,0 +1,117 @@
+#include "app/measure_view.h"
+
+#include "dialogs/dialog_units.h"
+#include "model/document.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace q720 {
+
+namespace {
+
+using F = MeasureField;
+
+// Where a field stands on the form, in dialog units: its label's left edge, the edit's left
+// edge and width, and the row.
+struct Placement {
+    F field;
+    int labelX;
+    int editX;
+    int editWidth;
+    int y;
+};
+
+constexpr int kRowHeight = 12;
+constexpr Placement kPlacements[] = {
+    {F::ActualValue, 12, 80, 64, 16},     {F::AnalogOutputValue, 154, 230, 44, 16},
+    {F::Relay1, 12, 80, 44, 54},          {F::Relay2, 154, 230, 44, 54},
+    {F::Relay3, 12, 80, 44, 54},          {F::Relay4, 154, 230, 44, 54},
+    {F::GlobalAlarm, 10, 58, 40, 94},     {F::SystemAlarm, 10, 58, 40, 112},
+    {F::SensorCurrent, 10, 58, 40, 130},  {F::SensorVoltage, 10, 58, 40, 148},
+    {F::Limit1, 114, 148, 40, 94},        {F::Limit2, 114, 148, 40, 112},
+    {F::Window, 114, 148, 40, 130},       {F::Limit3, 114, 148, 40, 148},
+    {F::BinaryInputB1, 194, 246, 40, 94}, {F::SwitchAB, 194, 246, 40, 112},
+    {F::Limit4, 194, 246, 40, 130},       {F::BinaryInputB2, 194, 246, 40, 148},
+};
+
+struct Group {
+    const char* title;
+    int x, y, width, height;
+};
+
+constexpr Group kGroups[] = {
+    {"Actual Measure Data", 4, 2, 286, 34},
+    {"Actual Relay Status", 4, 40, 286, 34},
+    {"Alarm Messages", 4, 80, 98, 78},
+    {"Status Messages", 108, 80, 182, 78},
+};
+
+constexpr QSize kFormSize{294, 162};
+
+} // namespace
+
+CQX1720_FormView::CQX1720_FormView(CQX1720_Document& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+    setObjectName(QStringLiteral("measureDataView"));
+    auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("measureForm"));
+    BuildForm(form);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(form, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addStretch(1);
+}
+
+void CQX1720_FormView::BuildForm(QWidget* form) {
+    const QFontMetrics metrics = form->fontMetrics();
+    const auto rect = [&metrics](int x, int y, int width, int height) {
+        return QRect(DialogUnitsToPixelsX(metrics, x), DialogUnitsToPixelsY(metrics, y),
+                     DialogUnitsToPixelsX(metrics, width), DialogUnitsToPixelsY(metrics, height));
+    };
+    form->setFixedSize(DialogUnitsToPixels(metrics, kFormSize));
+    for (const Group& g : kGroups) {
+        auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
+        box->setGeometry(rect(g.x, g.y, g.width, g.height));
+        box->lower();
+    }
+    for (const Placement& p : kPlacements) {
+        const MeasureFieldInfo& info = MeasureFieldOf(p.field);
+        auto* label = new QLabel(QString::fromLatin1(info.label), form);
+        label->setGeometry(rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
+        auto* edit = new QLineEdit(form);
+        edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setGeometry(rect(p.editX, p.y, p.editWidth, kRowHeight));
+        label->setBuddy(edit);
+        label->setVisible(info.shown);
+        edit->setVisible(info.shown);
+        edits_[static_cast<size_t>(p.field)] = edit;
+        if (p.field == F::AnalogOutputValue) {
+            auto* percent = new QLabel(QStringLiteral("%"), form);
+            percent->setGeometry(rect(p.editX + p.editWidth + 2, p.y, 8, kRowHeight));
+        }
+    }
+}
+
+void CQX1720_FormView::OnUpdate(int hint) {
+    if (hint == ShowMeasureData)
+        texts_ = ComputeMeasureTexts(document_.DeviceInfo());
+    else if (hint == ClearMeasureData)
+        texts_ = MeasureTexts{};
+    else
+        return;
+    UpdateData();
+}
+
+void CQX1720_FormView::UpdateData() {
+    for (size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i]->setText(texts_[i]);
+        // A long value starts at its first digit, as a scrolled edit shows it.
+        edits_[i]->setCursorPosition(0);
+    }
+}
+
+} // namespace q720

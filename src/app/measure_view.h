@@ -1,0 +1,39 @@
+#pragma once
+
+#include "entry/measure_texts.h"
+
+#include <QWidget>
+#include <array>
+
+class QLineEdit;
+
+namespace q720 {
+
+class CQX1720_Document;
+
+// The main window's client: the instrument's live measure data in read-only fields. The texts
+// change only through the two view hints, so the fields keep what the last hint left.
+class CQX1720_FormView : public QWidget {
+    Q_OBJECT
+public:
+    enum Hint { ShowMeasureData = 1, ClearMeasureData = 2 };
+
+    CQX1720_FormView(CQX1720_Document& document, QWidget* parent = nullptr);
+
+    // Hint 1: texts from the document's device record; hint 2: every text empty; others
+    // change nothing.
+    void OnUpdate(int hint);
+
+    const QString& FieldText(MeasureField field) const { return TextOf(texts_, field); }
+    QLineEdit* FieldControl(MeasureField field) const { return edits_[static_cast<size_t>(field)]; }
+
+private:
+    void BuildForm(QWidget* form);
+    void UpdateData();
+
+    CQX1720_Document& document_;
+    MeasureTexts texts_;
+    std::array<QLineEdit*, kMeasureFieldCount> edits_{};
+};
+
+} // namespace q720

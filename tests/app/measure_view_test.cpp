@@ -1,0 +1,160 @@
+#include "app_fixture.h"
+
+#include "app/measure_view.h"
+#include "dialogs/device_info_dialog.h"
+#include "sim/instrument_options.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace q720;
+using namespace q720::test;
+
+namespace {
+using Polling = AppTest;
+using AboutQ720 = AppTest;
+
+sim::InstrumentOptions Instrument(const char* options) {
+    sim::InstrumentOptions o = AppTest::FastInstrument();
+    QString error;
+    EXPECT_TRUE(sim::ParseInstrumentOptions(QString::fromLatin1(options), o, &error))
+        << error.toStdString();
+    return o;
+}
+
+// The texts of the fields the form shows, and whether every field is blank.
+bool AllBlank(const CQX1720_FormView& view) {
+    for (const MeasureFieldInfo& info : MeasureFieldTable())
+        if (!view.FieldText(info.field).isEmpty() ||
+            !view.FieldControl(info.field)->text().isEmpty())
+            return false;
+    return true;
+}
+
+void PinMeasure(sim::PtyInstrument& instrument, double actual, double output, uint8_t relays) {
+    instrument.WithDevice([&](sim::Q720Device& d) {
+        d.SetFixedMeasure(sim::MeasureValues{actual, output, relays});
+        return 0;
+    });
+}
+
+} // namespace
+
+TEST_F(Polling, StartShowsLiveValuesAndStopBlanksThem) {
+    ConnectInstrument(Instrument("status=FFFFFFFF"));
+    PinMeasure(*instrument, 1500.0, 12.5, 0x01);
+    ASSERT_TRUE(Start());
+    CQX1720_FormView& view = Frame().View();
+    EXPECT_TRUE(AllBlank(view));
+
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    EXPECT_TRUE(Frame().IsPolling());
+    EXPECT_EQ(view.FieldControl(MeasureField::ActualValue)->text(), "1500.0");
+    EXPECT_EQ(view.FieldControl(MeasureField::AnalogOutputValue)->text(), "12.50");
+    EXPECT_EQ(view.FieldControl(MeasureField::Relay1)->text(), "Active");
+    EXPECT_EQ(view.FieldControl(MeasureField::Relay2)->text(), "Inactive");
+    EXPECT_FALSE(view.FieldControl(MeasureField::Relay2)->isVisible());
+    EXPECT_TRUE(view.FieldControl(MeasureField::Relay1)->isVisible());
+    Frame().UpdateCommandUI();
+    for (const int id : {ID_MEASURE_START, ID_READ_PARAMETERS, ID_WRITE_PARAMETERS})
+        EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(Frame().Action(ID_MEASURE_STOP)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ID_ABOUT_Q720)->isEnabled());
+
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_STOP));
+    EXPECT_FALSE(Frame().IsPolling());
+    EXPECT_TRUE(AllBlank(view));
+    EXPECT_TRUE(messages.Boxes().empty());
+}
+
+TEST_F(Polling, TheTimerRunsTheNextCycleAndAPendingTickAfterStopDoesNothing) {
+    ConnectInstrument();
+    ASSERT_TRUE(Start());
+    app->m_displayInterval = 20;
+    PinMeasure(*instrument, 100.0, 10.0, 0);
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    PinMeasure(*instrument, 200.0, 20.0, 0);
+    // The next tick reads the new values.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return Frame().View().FieldText(MeasureField::ActualValue) == "200.00"; }, 10000));
+
+    // Stop right after a cycle armed the timer: its tick finds polling off and sends nothing.
+    Frame().Notify(WM_MEASURE_DONE, 0, 0);
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_STOP));
+    const int requests = InstrumentRequests();
+    QTest::qWait(100);
+    EXPECT_EQ(InstrumentRequests(), requests);
+    EXPECT_TRUE(AllBlank(Frame().View()));
+}
+
+TEST_F(Polling, AFailedRequestEndsPollingWithTheFieldsBlank) {
+    ConnectInstrument(Instrument("fault=no-answer:?:always"));
+    ASSERT_TRUE(Start());
+    messages.Expect(BoxAnswer::Ok);
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    EXPECT_FALSE(Frame().IsPolling());
+    EXPECT_TRUE(AllBlank(Frame().View()));
+    EXPECT_EQ(messages.Lines(), (std::vector<QString>{"Error Message  < Communication >: No "
+                                                      "answer from Q720 received !\n-> Timeout"}));
+}
+
+TEST_F(Polling, AFailedStartLeavesTheViewAsItWas) {
+    ConnectInstrument(Instrument("fault=no-answer:A:always"));
+    ASSERT_TRUE(Start());
+    messages.Expect(BoxAnswer::Ok);
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    EXPECT_FALSE(Frame().IsPolling());
+    Frame().UpdateCommandUI();
+    EXPECT_TRUE(Frame().Action(ID_MEASURE_START)->isEnabled());
+    EXPECT_EQ(messages.Boxes().size(), 1U);
+}
+
+TEST_F(Polling, ATickDuringAnotherDeviceOperationWaitsForItsEnd) {
+    ASSERT_TRUE(Start());
+    int cycles = 0;
+    int cyclesInside = -1;
+    Frame().runMeasureCycle = [&cycles] { ++cycles; };
+    app->m_displayInterval = 10;
+    Frame().SetPolling(true);
+    Frame().Notify(WM_MEASURE_DONE, 0, 0);
+    // A box of the operation runs an event loop long past the tick.
+    Frame().RunDeviceOperation([&] {
+        QTest::qWait(100);
+        cyclesInside = cycles;
+    });
+    EXPECT_EQ(cyclesInside, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&cycles] { return cycles == 1; }, 10000));
+}
+
+TEST_F(AboutQ720, ShowsTheInstrumentsIdentity) {
+    ConnectInstrument(Instrument("model=720U,firmware=1.20,serial=12345,date=150306"));
+    instrument->WithDevice([](sim::Q720Device& d) {
+        d.Parameters().configName = "AB CD";
+        return 0;
+    });
+    ASSERT_TRUE(Start());
+    QStringList shown;
+    WhenModal<DeviceInfoDialog>([&shown](DeviceInfoDialog& dialog) {
+        for (const int id : {673, 674, 675, 676, 677, 551})
+            shown << dialog.findChild<QLineEdit*>(QStringLiteral("control%1").arg(id))->text();
+        EXPECT_FALSE(dialog.IsBusy());
+        dialog.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_ABOUT_Q720));
+    EXPECT_EQ(shown, (QStringList{"Q7x2", "1.20", "12345", "15.03.2006", "ABCD", ""}));
+}
+
+TEST_F(AboutQ720, AFailureAtTheLastCommandLeavesEveryFieldEmpty) {
+    ConnectInstrument(Instrument("fault=no-answer:K:always"));
+    ASSERT_TRUE(Start());
+    messages.Expect(BoxAnswer::Ok);
+    QStringList shown;
+    WhenModal<DeviceInfoDialog>([&shown](DeviceInfoDialog& dialog) {
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            shown << edit->text();
+        dialog.accept();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_ABOUT_Q720));
+    EXPECT_EQ(shown, QStringList(6, QString()));
+    EXPECT_EQ(messages.Boxes().size(), 1U);
+}
