@@ -29,12 +29,12 @@ constexpr Placement kPlacements[] = {
     {F::ActualValue, 12, 80, 64, 16},     {F::AnalogOutputValue, 154, 230, 44, 16},
     {F::Relay1, 12, 80, 44, 54},          {F::Relay2, 154, 230, 44, 54},
     {F::Relay3, 12, 80, 44, 54},          {F::Relay4, 154, 230, 44, 54},
-    {F::GlobalAlarm, 10, 58, 40, 94},     {F::SystemAlarm, 10, 58, 40, 112},
-    {F::SensorCurrent, 10, 58, 40, 130},  {F::SensorVoltage, 10, 58, 40, 148},
-    {F::Limit1, 114, 148, 40, 94},        {F::Limit2, 114, 148, 40, 112},
-    {F::Window, 114, 148, 40, 130},       {F::Limit3, 114, 148, 40, 148},
-    {F::BinaryInputB1, 194, 246, 40, 94}, {F::SwitchAB, 194, 246, 40, 112},
-    {F::Limit4, 194, 246, 40, 130},       {F::BinaryInputB2, 194, 246, 40, 148},
+    {F::GlobalAlarm, 8, 64, 34, 94},      {F::SystemAlarm, 8, 64, 34, 112},
+    {F::SensorCurrent, 8, 64, 34, 130},   {F::SensorVoltage, 8, 64, 34, 148},
+    {F::Limit1, 114, 146, 36, 94},        {F::Limit2, 114, 146, 36, 112},
+    {F::Window, 114, 146, 36, 130},       {F::Limit3, 114, 146, 36, 148},
+    {F::BinaryInputB1, 188, 248, 36, 94}, {F::SwitchAB, 188, 248, 36, 112},
+    {F::Limit4, 188, 248, 36, 130},       {F::BinaryInputB2, 188, 248, 36, 148},
 };
 
 struct Group {

@@ -47,7 +47,10 @@ DeviceInfoDialog::DeviceInfoDialog(const CommSeams& seams, QWidget* parent)
     auto* configuration = new QGroupBox(QStringLiteral("Configuration"), this);
     auto* configurationForm = new QFormLayout(configuration);
     name_ = AddField(kNameId);
-    configurationForm->addRow(QStringLiteral("Name"), name_);
+    auto* nameLabel = new QLabel(QStringLiteral("Name"), configuration);
+    // Both groups' fields start in one column.
+    nameLabel->setMinimumWidth(instrumentForm->labelForField(calibrationDate_)->sizeHint().width());
+    configurationForm->addRow(nameLabel, name_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("control1"));
