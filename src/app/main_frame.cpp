@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -44,8 +45,13 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
       notices_(document, messages, [this](StringId text) { statusBar_->SetMessage(text); }) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
-    view_ = new CQX1720_FormView(document_, this);
-    setCentralWidget(view_);
+    // A window smaller than the form scrolls it rather than refusing the size.
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    view_ = new CQX1720_FormView(document_, scroller);
+    scroller->setWidget(view_);
+    setCentralWidget(scroller);
     updateViews = [view = view_](int hint) { view->OnUpdate(hint); };
     runMeasureCycle = [this] {
         RunMeasureCycle(app_.Seams(), document_.currentModule, document_.DeviceInfo(), polling_);
