@@ -1,0 +1,90 @@
+// Renders the program's windows to PNG files for a look at them: the main window while it reads
+// measure data from the simulated instrument, and the dialogs it opens. Run it once as it is and
+// once with QT_SCALE_FACTOR=2.
+//   q720_snapshots OUT_DIR
+#include "app/app_settings.h"
+#include "app/main_frame.h"
+#include "app/qt_user_messages.h"
+#include "app/qx1720_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString outDir;
+int failures = 0;
+
+void Save(QWidget& widget, const QString& name) {
+    const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+    if (!widget.grab().save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Grabs the modal dialog that `open` brings up, then closes it.
+void SnapModal(const QString& name, const std::function<void()>& open) {
+    QTimer::singleShot(200, [name] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            std::fprintf(stderr, "no dialog for %s\n", qPrintable(name));
+            ++failures;
+            return;
+        }
+        Save(*dialog, name);
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            d->reject();
+    });
+    open();
+}
+
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: q720_snapshots OUT_DIR\n", stderr);
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+
+    QTemporaryDir home;
+    q720::AppSettings settings(home.filePath(QStringLiteral("settings.ini")));
+    settings.SetValue(QStringLiteral("Settings"), QStringLiteral("DisplayInterval"), 250);
+    q720::QtUserMessages messages;
+    q720::CQX1720App app(settings, messages);
+    q720::StartupOptions options;
+    options.simulate = true;
+    options.simulateOptions = QStringLiteral("no-pace,period=60000");
+    if (!app.InitInstance(options))
+        return 1;
+    q720::CQX1720_MainFrame& frame = app.MainFrame();
+    Wait(300);
+    Save(frame, QStringLiteral("main_idle"));
+    frame.RunCommand(q720::ID_MEASURE_START);
+    Wait(8000);
+    Save(frame, QStringLiteral("main_polling"));
+    SnapModal(QStringLiteral("about_q720"), [&frame] { frame.RunCommand(q720::ID_ABOUT_Q720); });
+    frame.RunCommand(q720::ID_MEASURE_STOP);
+    Wait(300);
+    Save(frame, QStringLiteral("main_stopped"));
+    app.ExitInstance();
+    return failures == 0 ? 0 : 1;
+}
