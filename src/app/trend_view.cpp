@@ -35,14 +35,17 @@ QColor Blend(const QColor& from, const QColor& to, double share) {
 // Decimals enough to tell the ticks apart and no more; thousands as "k" and millions as "M"
 // where the step allows, so the label column stays narrow.
 QString TickText(double value, double step) {
-    if (std::abs(value) < step * 1e-6)
-        return QStringLiteral("0");
+    const bool zero = std::abs(value) < step * 1e-6;
+    if (zero)
+        value = 0.0; // neither "-0.0" nor "0k"
     const double magnitude = std::max(std::abs(value), step);
     if (magnitude >= 1e12 || step < 1e-6)
         return QString::number(value, 'g', 4);
     double divisor = 1.0;
     const char* suffix = "";
-    if (magnitude >= 1e7 && step >= 1e6) {
+    if (zero) {
+        // The step alone sets the decimals.
+    } else if (magnitude >= 1e7 && step >= 1e6) {
         divisor = 1e6;
         suffix = "M";
     } else if (magnitude >= 1e4 && step >= 1e3) {
@@ -186,8 +189,8 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
     const qint64 windowMs = series_.WindowMs();
     const qint64 latest = series_.LatestMs();
     auto xOf = [&](qint64 ago) {
-        return plot.right() -
-               static_cast<double>(ago) / static_cast<double>(windowMs) * plot.width();
+        return data.right() -
+               static_cast<double>(ago) / static_cast<double>(windowMs) * data.width();
     };
 
     // Value ticks: grid line and label.
@@ -223,7 +226,7 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
             left = frame.left();
         if (left + textWidth > freeRight)
             continue;
-        freeRight = left - metrics.averageCharWidth();
+        freeRight = left - 2 * metrics.averageCharWidth();
         painter.setPen(textColour);
         painter.drawText(QRectF(left, labelTop, textWidth, line), Qt::AlignCenter, text);
     }
