@@ -1,0 +1,266 @@
+#include "app/trend_view.h"
+
+#include "entry/measure_texts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace q720 {
+
+namespace {
+
+constexpr char kNoMeasureData[] = "No measure data";
+constexpr char kNow[] = "now";
+constexpr char kSecondsAgo[] = "-%1 s";
+constexpr char kMinutesAgo[] = "-%1 min";
+
+// Tick labels stand at least this many text lines apart.
+constexpr double kLinesPerTick = 1.8;
+constexpr int kMostIntervals = 5;
+constexpr int kMostTimeIntervals = 6;
+// Beyond this the range is one of the fallbacks near the limits of double: no grid at all.
+constexpr int kMostTicks = 50;
+
+QColor Blend(const QColor& from, const QColor& to, double share) {
+    return QColor::fromRgbF(
+        static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+        static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+        static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+// Decimals enough to tell the ticks apart and no more; thousands as "k" and millions as "M"
+// where the step allows, so the label column stays narrow.
+QString TickText(double value, double step) {
+    const bool zero = std::abs(value) < step * 1e-6;
+    if (zero)
+        value = 0.0; // neither "-0.0" nor "0k"
+    const double magnitude = std::max(std::abs(value), step);
+    if (magnitude >= 1e12 || step < 1e-6)
+        return QString::number(value, 'g', 4);
+    double divisor = 1.0;
+    const char* suffix = "";
+    if (zero) {
+        // The step alone sets the decimals.
+    } else if (magnitude >= 1e7 && step >= 1e6) {
+        divisor = 1e6;
+        suffix = "M";
+    } else if (magnitude >= 1e4 && step >= 1e3) {
+        divisor = 1e3;
+        suffix = "k";
+    }
+    const double scaledStep = step / divisor;
+    const int decimals =
+        scaledStep >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(scaledStep) - 1e-9));
+    return QString::number(value / divisor, 'f', decimals) + QLatin1String(suffix);
+}
+
+struct TimeTicks {
+    qint64 stepMs = 0;
+    bool minutes = false;
+};
+
+QString AgoText(qint64 ms, bool minutes) {
+    if (ms == 0)
+        return QString::fromLatin1(kNow);
+    return minutes ? QString::fromLatin1(kMinutesAgo).arg(ms / 60000)
+                   : QString::fromLatin1(kSecondsAgo).arg(ms / 1000);
+}
+
+// The finest step whose labels keep a label's width apart, and no finer than a sixth of the
+// window: "-4 min" reads better than "-240 s".
+TimeTicks ChooseTimeTicks(const QFontMetrics& metrics, qint64 windowMs, double width) {
+    static constexpr std::array<qint64, 13> kSteps = {1000,   2000,    5000,   10000,  15000,
+                                                      30000,  60000,   120000, 300000, 600000,
+                                                      900000, 1800000, 3600000};
+    for (qint64 step : kSteps) {
+        if (step * kMostTimeIntervals < windowMs)
+            continue;
+        const bool minutes = step % 60000 == 0;
+        const int widest = std::max(metrics.horizontalAdvance(AgoText(windowMs, minutes)),
+                                    metrics.horizontalAdvance(QString::fromLatin1(kNow)));
+        const double spacing = width * static_cast<double>(step) / static_cast<double>(windowMs);
+        if (spacing >= widest + metrics.averageCharWidth() * 2)
+            return {step, minutes};
+    }
+    return {};
+}
+
+} // namespace
+
+TrendView::TrendView(QWidget* parent)
+    : QWidget(parent),
+      caption_(QString::fromLatin1(MeasureFieldOf(MeasureField::ActualValue).label)),
+      emptyText_(QString::fromLatin1(kNoMeasureData)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TrendView::AddSample(qint64 ms, double value) {
+    series_.Add(ms, value);
+    update();
+}
+
+void TrendView::Clear() {
+    series_.Clear();
+    update();
+}
+
+void TrendView::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void TrendView::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    update();
+}
+
+QSize TrendView::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.averageCharWidth() * 60, metrics.height() * 14};
+}
+
+QSize TrendView::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.averageCharWidth() * 26, metrics.height() * 6};
+}
+
+void TrendView::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    const int pad = std::max(line / 2, 2);
+
+    const QColor textColour = colours.color(QPalette::WindowText);
+    const QColor base = colours.color(QPalette::Base);
+    const QColor gridColour = Blend(base, colours.color(QPalette::Text), 0.15);
+
+    // Caption above the plot, ticks left of and below it.
+    QRectF plot(pad, pad + line + pad / 2, width() - 2 * pad,
+                height() - (2 * pad + line + pad / 2));
+    plot.setBottom(plot.bottom() - (line + pad / 2));
+
+    TrendRange range{0.0, 1.0, 1.0};
+    int ticks = 0;
+    const bool empty = series_.IsEmpty();
+    if (!empty) {
+        const int intervals =
+            std::clamp(static_cast<int>(plot.height() / (line * kLinesPerTick)), 1, kMostIntervals);
+        range = series_.ValueRange(intervals);
+        const double count = std::round((range.high - range.low) / range.step);
+        ticks = std::isfinite(count) && count <= kMostTicks ? static_cast<int>(count) + 1 : 0;
+        int labelWidth = 0;
+        for (int i = 0; i < ticks; ++i)
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(
+                                                  range.low + i * range.step, range.step)));
+        plot.setLeft(plot.left() + labelWidth + pad);
+    }
+    if (plot.width() < 4 || plot.height() < 4)
+        return;
+
+    // Whole pixels inside the frame, so the frame and grid stay crisp at any scaling.
+    const QRect frame = plot.toAlignedRect().adjusted(0, 0, -1, -1);
+    painter.fillRect(frame, base);
+
+    painter.setPen(textColour);
+    painter.drawText(QRectF(frame.left(), pad, width() - frame.left() - pad, line),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(caption_, Qt::ElideRight, width() - frame.left() - pad));
+
+    if (empty) {
+        painter.setPen(colours.color(QPalette::PlaceholderText));
+        painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+        painter.setPen(QPen(colours.color(QPalette::Mid), 0));
+        painter.drawRect(frame);
+        return;
+    }
+
+    // The data stay clear of the frame, so a line at the range's edge (a speed of 0) shows.
+    const double inset = 4.0;
+    const QRectF data = QRectF(frame).adjusted(inset, inset, -inset, -inset);
+    const double span = range.high - range.low;
+    auto yOf = [&](double value) {
+        return data.bottom() - (value - range.low) / span * data.height();
+    };
+    const qint64 windowMs = series_.WindowMs();
+    const qint64 latest = series_.LatestMs();
+    auto xOf = [&](qint64 ago) {
+        return data.right() -
+               static_cast<double>(ago) / static_cast<double>(windowMs) * data.width();
+    };
+
+    // Value ticks: grid line and label.
+    for (int i = 0; i < ticks; ++i) {
+        const double value = range.low + i * range.step;
+        const int y = static_cast<int>(std::round(yOf(value)));
+        if (i > 0 && i + 1 < ticks) {
+            painter.setPen(QPen(gridColour, 0));
+            painter.drawLine(frame.left(), y, frame.right(), y);
+        }
+        painter.setPen(textColour);
+        painter.drawText(QRectF(pad, y - line / 2.0, frame.left() - 1.5 * pad, line),
+                         Qt::AlignRight | Qt::AlignVCenter, TickText(value, range.step));
+    }
+
+    // Time ticks: "now" at the right edge, the oldest aligned inwards at the left. Those are
+    // wider than their share, so a label that would touch its right neighbour is left out.
+    const TimeTicks time = ChooseTimeTicks(metrics, windowMs, data.width());
+    const double labelTop = frame.bottom() + pad / 2.0;
+    double freeRight = width();
+    for (qint64 ago = 0; time.stepMs > 0 && ago <= windowMs; ago += time.stepMs) {
+        const int x = static_cast<int>(std::round(xOf(ago)));
+        if (ago > 0 && ago < windowMs) {
+            painter.setPen(QPen(gridColour, 0));
+            painter.drawLine(x, frame.top(), x, frame.bottom());
+        }
+        const QString text = AgoText(ago, time.minutes);
+        const int textWidth = metrics.horizontalAdvance(text);
+        double left = x - textWidth / 2.0;
+        if (ago == 0)
+            left = frame.right() + 1 - textWidth;
+        else if (ago == windowMs)
+            left = frame.left();
+        if (left + textWidth > freeRight)
+            continue;
+        freeRight = left - 2 * metrics.averageCharWidth();
+        painter.setPen(textColour);
+        painter.drawText(QRectF(left, labelTop, textWidth, line), Qt::AlignCenter, text);
+    }
+
+    // The samples: one polyline per run of finite values, a dot for a lone one.
+    painter.save();
+    painter.setClipRect(frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colours.color(QPalette::Highlight), 2.0);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(pen.color());
+    QPolygonF run;
+    auto flush = [&] {
+        if (run.size() == 1)
+            painter.drawEllipse(run.front(), inset / 2, inset / 2);
+        else if (run.size() > 1)
+            painter.drawPolyline(run);
+        run.clear();
+    };
+    for (const TrendSample& sample : series_.Samples()) {
+        if (!std::isfinite(sample.value)) {
+            flush();
+            continue;
+        }
+        run.append(QPointF(xOf(latest - sample.ms), yOf(sample.value)));
+    }
+    flush();
+    painter.restore();
+
+    painter.setPen(QPen(colours.color(QPalette::Mid), 0));
+    painter.drawRect(frame);
+}
+
+} // namespace q720

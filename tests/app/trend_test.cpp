@@ -1,0 +1,192 @@
+#include "app/trend_series.h"
+#include "app/trend_view.h"
+
+#include <QImage>
+#include <QPalette>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+using namespace q720;
+
+namespace {
+
+std::vector<qint64> TimesOf(const TrendSeries& series) {
+    std::vector<qint64> times;
+    for (const TrendSample& sample : series.Samples())
+        times.push_back(sample.ms);
+    return times;
+}
+
+} // namespace
+
+TEST(TrendWindow, KeepsTheLastWindowIncludingItsEdge) {
+    TrendSeries series(10'000);
+    for (qint64 ms = 0; ms <= 20'000; ms += 1'000)
+        series.Add(ms, static_cast<double>(ms));
+    const std::vector<qint64> times = TimesOf(series);
+    ASSERT_EQ(times.size(), 11u);
+    EXPECT_EQ(times.front(), 10'000);
+    EXPECT_EQ(times.back(), 20'000);
+    EXPECT_EQ(series.LatestMs(), 20'000);
+
+    // A long pause leaves only the new sample.
+    series.Add(60'000, 1.0);
+    EXPECT_EQ(TimesOf(series), std::vector<qint64>{60'000});
+
+    series.Clear();
+    EXPECT_TRUE(series.IsEmpty());
+    EXPECT_EQ(series.LatestMs(), 0);
+}
+
+TEST(TrendWindow, RestartsWhenTheClockGoesBack) {
+    TrendSeries series;
+    series.Add(5'000, 1.0);
+    series.Add(6'000, 2.0);
+    series.Add(1'000, 3.0);
+    EXPECT_EQ(TimesOf(series), std::vector<qint64>{1'000});
+}
+
+TEST(TrendWindow, CapsTheCountWhateverTheRateKeepingTheNewest) {
+    TrendSeries series; // five minutes: every sample below stays inside the window
+    for (qint64 ms = 0; ms < 3 * TrendSeries::kDefaultMaxSamples; ++ms)
+        series.Add(ms, 0.0);
+    const std::vector<qint64> times = TimesOf(series);
+    ASSERT_EQ(times.size(), static_cast<size_t>(TrendSeries::kDefaultMaxSamples));
+    EXPECT_EQ(times.back(), 3 * TrendSeries::kDefaultMaxSamples - 1);
+    EXPECT_EQ(times.front(), 2 * TrendSeries::kDefaultMaxSamples);
+}
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct RangeCase {
+    const char* name;
+    std::vector<double> values;
+    int intervals;
+    double low;
+    double high;
+    double step;
+};
+
+class TrendRangeTable : public ::testing::TestWithParam<RangeCase> {};
+
+// True when step is 1, 2 or 5 times a power of ten.
+bool IsNiceStep(double step) {
+    const double fraction = step / std::pow(10.0, std::floor(std::log10(step)));
+    for (double nice : {1.0, 2.0, 5.0, 10.0})
+        if (std::abs(fraction - nice) < 1e-9)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_P(TrendRangeTable, IsNiceAndHoldsEveryFiniteValue) {
+    const RangeCase& c = GetParam();
+    TrendSeries series;
+    qint64 ms = 0;
+    for (double value : c.values)
+        series.Add(ms += 250, value);
+    const TrendRange range = series.ValueRange(c.intervals);
+    const double tolerance = std::abs(c.step) * 1e-9;
+    EXPECT_NEAR(range.low, c.low, tolerance);
+    EXPECT_NEAR(range.high, c.high, tolerance);
+    EXPECT_NEAR(range.step, c.step, tolerance);
+    for (double value : c.values) {
+        if (std::isfinite(value)) {
+            EXPECT_LE(range.low, value + tolerance);
+            EXPECT_GE(range.high, value - tolerance);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrendRangeTable,
+    ::testing::Values(RangeCase{"Empty", {}, 5, 0.0, 1.0, 0.2},
+                      RangeCase{"OnlyNaN", {kNaN, kInf}, 5, 0, 1, 0.2},
+                      RangeCase{"FlatZero", {0, 0, 0}, 5, 0.0, 1.0, 0.2},
+                      RangeCase{"FlatSpeed", {1500, 1500}, 5, 1400, 1600, 50},
+                      RangeCase{"FlatNegative", {-3, -3}, 5, -3.2, -2.8, 0.1},
+                      RangeCase{"OneSample", {42}, 5, 39, 45, 1},
+                      RangeCase{"Negative", {-120, -35}, 5, -120, -20, 20},
+                      RangeCase{"AcrossZero", {12, -5}, 5, -5, 15, 5},
+                      RangeCase{"Fractions", {0.31, 0.47}, 5, 0.3, 0.5, 0.05},
+                      RangeCase{"Wide", {0, 120000}, 5, 0, 150000, 50000},
+                      RangeCase{"FewerIntervals", {0, 100}, 2, 0, 100, 50},
+                      RangeCase{"MoreIntervals", {0, 100}, 10, 0, 100, 10},
+                      RangeCase{"NaNAndInfinitySkipped", {kNaN, 10, kInf, 20, -kInf}, 5, 10, 20, 2},
+                      // Near the limits of double the plain bounds stand, but nothing overflows.
+                      RangeCase{
+                          "LimitsOfDouble", {-1.7e308, 1.7e308}, 5, -1.7e308, 1.7e308, 6.8e307}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
+TEST(TrendRange, StepsAreNiceForAnyMagnitude) {
+    for (double high = 1e-6; high < 1e9; high *= 3.7) {
+        const TrendRange range = NiceRange(-high / 3, high);
+        EXPECT_TRUE(IsNiceStep(range.step)) << high << " step " << range.step;
+        const double intervals = (range.high - range.low) / range.step;
+        EXPECT_NEAR(intervals, std::round(intervals), 1e-6) << high;
+        EXPECT_GE(intervals, 2.0) << high;
+        EXPECT_LE(intervals, 7.0) << high;
+    }
+}
+
+namespace {
+
+const QColor kLine(255, 0, 255);
+const QColor kPlaceholder(0, 160, 0);
+
+// Pixels of the given colour, allowing for antialiased edges.
+std::vector<QPoint> PixelsLike(const QImage& image, const QColor& colour) {
+    std::vector<QPoint> found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 70 &&
+                std::abs(pixel.green() - colour.green()) < 70 &&
+                std::abs(pixel.blue() - colour.blue()) < 70)
+                found.push_back({x, y});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The line takes the palette's highlight, runs where its samples are in time and value, and
+// goes with Clear, which brings the empty-state text back.
+TEST(TrendPlot, DrawsTheSamplesAndForgetsThemOnClear) {
+    TrendView view;
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Highlight, kLine);
+    palette.setColor(QPalette::PlaceholderText, kPlaceholder);
+    view.setPalette(palette);
+    view.resize(360, 200);
+
+    EXPECT_TRUE(PixelsLike(view.grab().toImage(), kLine).empty());
+    EXPECT_FALSE(PixelsLike(view.grab().toImage(), kPlaceholder).empty());
+
+    // One minute of a rising speed, at the end of a five-minute window.
+    for (qint64 ms = 0; ms <= 60'000; ms += 250)
+        view.AddSample(1'000'000 + ms, static_cast<double>(ms) / 60.0);
+    const QImage image = view.grab().toImage();
+    const std::vector<QPoint> line = PixelsLike(image, kLine);
+    ASSERT_GT(line.size(), 50u);
+    EXPECT_TRUE(PixelsLike(image, kPlaceholder).empty());
+    const auto [left, right] = std::minmax_element(
+        line.begin(), line.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    // The newest fifth of the window: the right part of the plot only.
+    EXPECT_GT(left->x(), image.width() * 3 / 5);
+    EXPECT_GT(right->x(), image.width() * 9 / 10);
+    // Rising: the newest point stands well above the oldest.
+    EXPECT_LT(right->y(), left->y() - image.height() / 3);
+
+    view.Clear();
+    EXPECT_TRUE(PixelsLike(view.grab().toImage(), kLine).empty());
+    EXPECT_FALSE(PixelsLike(view.grab().toImage(), kPlaceholder).empty());
+}
