@@ -1,5 +1,6 @@
 #include "app/measure_view.h"
 
+#include "app/trend_view.h"
 #include "dialogs/dialog_units.h"
 #include "model/document.h"
 
@@ -59,9 +60,12 @@ CQX1720_FormView::CQX1720_FormView(CQX1720_Document& document, QWidget* parent)
     auto* form = new QWidget(this);
     form->setObjectName(QStringLiteral("measureForm"));
     BuildForm(form);
+    trend_ = new TrendView(this);
+    trend_->setObjectName(QStringLiteral("actualValueTrend"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(form, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addStretch(1);
+    layout->addWidget(trend_, 1);
+    clock_.start();
 }
 
 void CQX1720_FormView::BuildForm(QWidget* form) {
@@ -97,12 +101,17 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
 }
 
 void CQX1720_FormView::OnUpdate(int hint) {
-    if (hint == ShowMeasureData)
+    if (hint == ShowMeasureData) {
         texts_ = ComputeMeasureTexts(document_.DeviceInfo());
-    else if (hint == ClearMeasureData)
+        // The trend draws what the field shows: 0 while the value is suppressed.
+        const bool suppressed = FieldText(MeasureField::ActualValue) == QLatin1String("0");
+        trend_->AddSample(clock_.elapsed(), suppressed ? 0.0 : document_.DeviceInfo().actualValue);
+    } else if (hint == ClearMeasureData) {
         texts_ = MeasureTexts{};
-    else
+        trend_->Clear();
+    } else {
         return;
+    }
     UpdateData();
 }
 

@@ -2,6 +2,7 @@
 
 #include "entry/measure_texts.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 
@@ -10,6 +11,7 @@ class QLineEdit;
 namespace q720 {
 
 class CQX1720_Document;
+class TrendView;
 
 // The main window's client: the instrument's live measure data in read-only fields. The texts
 // change only through the two view hints, so the fields keep what the last hint left.
@@ -20,8 +22,8 @@ public:
 
     CQX1720_FormView(CQX1720_Document& document, QWidget* parent = nullptr);
 
-    // Hint 1: texts from the document's device record; hint 2: every text empty; others
-    // change nothing.
+    // Hint 1: texts from the document's device record, and the actual value into the trend;
+    // hint 2: every text empty and the trend cleared; others change nothing.
     void OnUpdate(int hint);
 
     const QString& FieldText(MeasureField field) const { return TextOf(texts_, field); }
@@ -34,6 +36,8 @@ private:
     CQX1720_Document& document_;
     MeasureTexts texts_;
     std::array<QLineEdit*, kMeasureFieldCount> edits_{};
+    TrendView* trend_ = nullptr;
+    QElapsedTimer clock_;
 };
 
 } // namespace q720

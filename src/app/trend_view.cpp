@@ -1,6 +1,7 @@
 #include "app/trend_view.h"
 
 #include "entry/measure_texts.h"
+#include "model/string_table.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,11 +13,6 @@
 namespace q720 {
 
 namespace {
-
-constexpr char kNoMeasureData[] = "No measure data";
-constexpr char kNow[] = "now";
-constexpr char kSecondsAgo[] = "-%1 s";
-constexpr char kMinutesAgo[] = "-%1 min";
 
 // Tick labels stand at least this many text lines apart.
 constexpr double kLinesPerTick = 1.8;
@@ -65,9 +61,9 @@ struct TimeTicks {
 
 QString AgoText(qint64 ms, bool minutes) {
     if (ms == 0)
-        return QString::fromLatin1(kNow);
-    return minutes ? QString::fromLatin1(kMinutesAgo).arg(ms / 60000)
-                   : QString::fromLatin1(kSecondsAgo).arg(ms / 1000);
+        return LoadText(IDS_TREND_NOW);
+    return minutes ? LoadText(IDS_TREND_MINUTES_AGO).arg(ms / 60000)
+                   : LoadText(IDS_TREND_SECONDS_AGO).arg(ms / 1000);
 }
 
 // The finest step whose labels keep a label's width apart, and no finer than a sixth of the
@@ -81,7 +77,7 @@ TimeTicks ChooseTimeTicks(const QFontMetrics& metrics, qint64 windowMs, double w
             continue;
         const bool minutes = step % 60000 == 0;
         const int widest = std::max(metrics.horizontalAdvance(AgoText(windowMs, minutes)),
-                                    metrics.horizontalAdvance(QString::fromLatin1(kNow)));
+                                    metrics.horizontalAdvance(LoadText(IDS_TREND_NOW)));
         const double spacing = width * static_cast<double>(step) / static_cast<double>(windowMs);
         if (spacing >= widest + metrics.averageCharWidth() * 2)
             return {step, minutes};
@@ -94,7 +90,7 @@ TimeTicks ChooseTimeTicks(const QFontMetrics& metrics, qint64 windowMs, double w
 TrendView::TrendView(QWidget* parent)
     : QWidget(parent),
       caption_(QString::fromLatin1(MeasureFieldOf(MeasureField::ActualValue).label)),
-      emptyText_(QString::fromLatin1(kNoMeasureData)) {
+      emptyText_(LoadText(IDS_TREND_NO_DATA)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
