@@ -27,8 +27,9 @@ QString CodeDisplay(const ConfigField& field, uint8_t code) {
     return text;
 }
 
-QByteArray JsonString(const QByteArray& bytes) {
-    QString text = FromCp1252(bytes);
+} // namespace
+
+QByteArray JsonText(const QString& text) {
     QByteArray out = "\"";
     for (QChar ch : text) {
         char16_t u = ch.unicode();
@@ -42,6 +43,12 @@ QByteArray JsonString(const QByteArray& bytes) {
         }
     }
     return out + '"';
+}
+
+namespace {
+
+QByteArray JsonString(const QByteArray& bytes) {
+    return JsonText(FromCp1252(bytes));
 }
 
 QByteArray JsonReal(double v) {

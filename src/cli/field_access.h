@@ -13,6 +13,8 @@ namespace q720::cli {
 
 // One element's value in its display format, with the code's text where it has one.
 QString DisplayText(const CConfig& config, const ConfigField& field, int index);
+// A JSON string, ASCII only.
+QByteArray JsonText(const QString& text);
 // The whole parameter set as a JSON object, fields in the field table's order, reals that read back
 // exactly.
 QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion);

@@ -44,7 +44,9 @@ public:
     intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
 };
 
-void AddLinkOptions(Usage& usage) {
+} // namespace
+
+void AddLinkOptions(Usage& usage, const char* traceFiles) {
     usage.AddOption("p", "port", "DEVICE",
                     "The serial port: a device path such as /dev/ttyUSB0, or a COM number, which "
                     "names the device the desktop program's Interface setting gives it.");
@@ -56,10 +58,13 @@ void AddLinkOptions(Usage& usage) {
                     "Extra answer time in milliseconds for a line with latency, such as a network "
                     "serial server or a USB adapter (default: the desktop program's Interface "
                     "setting, 0 for a direct line).");
-    usage.AddOption(
-        "", "trace", "DIR",
-        "Write the communication trace (Q720_ReadLog.txt, Q720_WriteLog.txt) into DIR.");
+    if (traceFiles)
+        usage.AddOption(
+            "", "trace", "DIR",
+            QStringLiteral("Write the communication trace (%1) into DIR.").arg(traceFiles));
 }
+
+namespace {
 
 // Opens the line the options name; false (message printed, status in `exitCode`) otherwise.
 bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
@@ -70,7 +75,8 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
         exitCode = 2;
         return false;
     }
-    const QString trace = usage.Value(QStringLiteral("trace"));
+    const QString trace =
+        usage.WasGiven(QStringLiteral("trace")) ? usage.Value(QStringLiteral("trace")) : QString();
     if (!trace.isEmpty()) {
         if (!QDir().mkpath(trace)) {
             PrintError(QStringLiteral("q720ctl: cannot create the trace folder %1").arg(trace));
@@ -89,11 +95,10 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
     return false;
 }
 
-// Opens the line and runs a parameter procedure on the document; the exit status: 0 when it
-// completed.
-int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
-                 bool simulate, const QString& simulateOptions, CQX1720_Document& document,
-                 IUserMessages& messages) {
+} // namespace
+
+int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOptions,
+                    IUserMessages& messages, const std::function<int(const CommSeams&)>& session) {
     // COM numbers map to devices as in the desktop program, through the user's settings, and
     // the line gets the extra answer time stored there unless --answer-delay says otherwise.
     const std::unique_ptr<QSettings> settings = OpenUserSettings();
@@ -112,14 +117,24 @@ int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const
     int exitCode = 0;
     if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
         return exitCode;
-    TransferNotices notices(document, messages);
-    Outcome outcome(notices);
     NoIndicators indicators;
     SteadyClock clock;
-    procedure(
-        CommSeams{link.Port(), clock, messages, indicators, answerDelay},
-        ParameterJob{document.currentModule, outcome, document.DeviceInfo(), document.Config()});
-    return outcome.completed ? 0 : 1;
+    return session(CommSeams{link.Port(), clock, messages, indicators, answerDelay});
+}
+
+namespace {
+
+// Runs a parameter procedure on the document; the exit status: 0 when it completed.
+int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
+                 bool simulate, const QString& simulateOptions, CQX1720_Document& document,
+                 IUserMessages& messages) {
+    return RunOnInstrument(usage, simulate, simulateOptions, messages, [&](const CommSeams& seams) {
+        TransferNotices notices(document, messages);
+        Outcome outcome(notices);
+        procedure(seams, ParameterJob{document.currentModule, outcome, document.DeviceInfo(),
+                                      document.Config()});
+        return outcome.completed ? 0 : 1;
+    });
 }
 
 } // namespace
@@ -132,7 +147,7 @@ int RunRead(const QStringList& arguments) {
                 "Reads the parameters from the instrument (Read Parameters) into the standard "
                 "parameters, or into those of the file given with --base, and saves the result. "
                 "Says whether the instrument held the same parameters.");
-    AddLinkOptions(usage);
+    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt");
     usage.AddOption("", "base", "FILE", "Start from the parameters of FILE.");
     usage.AddOption("o", "output", "FILE", "Save the parameters read to FILE (required).");
     if (!usage.Parse(args, 0, 0))
@@ -169,7 +184,7 @@ int RunWrite(const QStringList& arguments) {
     Usage usage("write", "FILE",
                 "Writes the parameters of FILE into the instrument (Write Parameters), which then "
                 "stores them in its EEPROM.");
-    AddLinkOptions(usage);
+    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt");
     if (!usage.Parse(args, 1, 1))
         return usage.ExitCode();
 

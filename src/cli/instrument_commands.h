@@ -1,12 +1,26 @@
 #pragma once
 
+#include "comm/comm_seams.h"
+
 #include <QStringList>
+#include <functional>
 
 // q720ctl's instrument commands; each returns the exit status (0 completed, 1 refused or
 // failed, 2 wrong usage).
 namespace q720::cli {
 
+class Usage;
+
 int RunRead(const QStringList& args);
 int RunWrite(const QStringList& args);
+
+// What every instrument command shares: --port, --simulate, --answer-delay and, when the
+// command writes a trace, --trace naming its files.
+void AddLinkOptions(Usage& usage, const char* traceFiles);
+// Opens the line those options name and runs `session` on it: its status, or 1 (2 for wrong
+// usage) with the message printed when the line could not be opened. Nothing is sent before
+// `session` runs.
+int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOptions,
+                    IUserMessages& messages, const std::function<int(const CommSeams&)>& session);
 
 } // namespace q720::cli

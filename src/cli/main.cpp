@@ -3,6 +3,7 @@
 #include "cli/cli_messages.h"
 #include "cli/file_commands.h"
 #include "cli/instrument_commands.h"
+#include "cli/measure_commands.h"
 #include "model/constants.h"
 #include "model/string_table.h"
 
@@ -24,6 +25,8 @@ const Command kCommands[] = {
     {"check", "check a configuration file against the dialogs' entry rules", q720::cli::RunCheck},
     {"read", "read the parameters from the instrument into a file", q720::cli::RunRead},
     {"write", "write the parameters of a file into the instrument", q720::cli::RunWrite},
+    {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
+    {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
 };
 
 QString Overview() {

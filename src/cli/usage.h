@@ -19,6 +19,8 @@ public:
     bool Parse(const QStringList& args, int minPositionals, int maxPositionals);
     int ExitCode() const { return exitCode_; }
 
+    // IsSet for an option some commands lack: the toolkit warns about an undefined name.
+    bool WasGiven(const QString& name) const { return parser_.optionNames().contains(name); }
     bool IsSet(const QString& name) const { return parser_.isSet(name); }
     QString Value(const QString& name) const { return parser_.value(name); }
     int PositionalCount() const { return int(parser_.positionalArguments().size()); }

@@ -40,6 +40,18 @@ bool ParseInt(const QString& text, long long low, long long high, long long* val
     return true;
 }
 
+// Far below what the instrument's real field holds, and plenty for any machine.
+constexpr double kMaxMeasured = 1e9;
+
+bool ParseReal(const QString& text, double low, double high, double* value) {
+    bool ok = false;
+    const double parsed = text.trimmed().toDouble(&ok);
+    if (!ok || !(parsed >= low && parsed <= high))
+        return false;
+    *value = parsed;
+    return true;
+}
+
 bool ParseSwitch(const QString& text, bool* value) {
     const QString t = text.trimmed().toLower();
     if (t == "on" || t == "yes" || t == "true" || t == "1")
@@ -118,7 +130,7 @@ bool ParseFault(const QString& text, Fault* fault, QString* error) {
         if (!TakeCommand(rest, &parsed.command))
             return Fail(error, bad + "COMMAND is one character, all or 0xHH");
         const QStringList numbers = rest.isEmpty() ? QStringList() : rest.split(':');
-        if (numbers.size() > 2)
+        if (numbers.size() > 3)
             return Fail(error, bad + "too many fields");
         long long number = 0;
         if (numbers.size() >= 1 && !numbers[0].isEmpty()) {
@@ -129,10 +141,15 @@ bool ParseFault(const QString& text, Fault* fault, QString* error) {
             else
                 return Fail(error, bad + "COUNT is a number from 1, or -1 or always");
         }
-        if (numbers.size() == 2) {
+        if (numbers.size() >= 2 && !numbers[1].isEmpty()) {
             if (!ParseInt(numbers[1], 0, 1000000, &number))
                 return Fail(error, bad + "VALUE is a number from 0 to 1000000");
             parsed.value = static_cast<int>(number);
+        }
+        if (numbers.size() == 3) {
+            if (!ParseInt(numbers[2], 0, 1000000, &number))
+                return Fail(error, bad + "SKIP is a number from 0 to 1000000");
+            parsed.skip = static_cast<int>(number);
         }
     }
     if (parsed.kind == FaultKind::DeviceError && parsed.value == 0)
@@ -176,6 +193,32 @@ bool ApplyInstrumentOption(const QString& name, const QString& value, Instrument
         if (!ok)
             return Fail(error, "status: eight hex digits, status bytes 1 to 4, e.g. FFFFFFFF");
         device.statusBytes = bytes;
+    } else if (name == "speed") {
+        if (!ParseReal(v, 0.0, kMaxMeasured, &device.speedBase))
+            return Fail(error, "speed: a speed from 0 to 1E+9, e.g. 400");
+    } else if (name == "swing") {
+        if (!ParseReal(v, 0.0, kMaxMeasured, &device.speedSwing))
+            return Fail(error, "swing: a speed from 0 to 1E+9, e.g. 200");
+    } else if (name == "period") {
+        if (!ParseInt(v, 1, 86400000, &number))
+            return Fail(error, "period: milliseconds from 1 to 86400000");
+        device.speedPeriodMs = static_cast<uint32_t>(number);
+    } else if (name == "actual") {
+        double actual = 0.0;
+        if (!ParseReal(v, 0.0, kMaxMeasured, &actual))
+            return Fail(error, "actual: an actual value from 0 to 1E+9, e.g. 1500");
+        device.fixedActual = actual;
+    } else if (name == "output") {
+        double percent = 0.0;
+        if (!ParseReal(v, 0.0, 100.0, &percent))
+            return Fail(error, "output: a percentage from 0 to 100, e.g. 12.5");
+        device.fixedOutputPercent = percent;
+    } else if (name == "relays") {
+        bool ok = v.size() == 2;
+        const uint bits = ok ? v.toUInt(&ok, 16) : 0;
+        if (!ok)
+            return Fail(error, "relays: two hex digits, relay 1 in bit 0, e.g. 05");
+        device.fixedRelayBits = static_cast<uint8_t>(bits);
     } else if (name == "fault") {
         Fault fault{FaultKind::NoAnswer};
         if (!ParseFault(v, &fault, error))
@@ -241,13 +284,21 @@ QString InstrumentOptionsHelp() {
                "  address=N         module address it answers to (default 0)\n"
                "  status=HHHHHHHH   status bytes 1 to 4 in hex, active low (default FFFFFFFF,\n"
                "                    FF7FFFFF for 720U)\n"
-               "  fault=SPEC        a fault, repeatable: KIND[:COMMAND[:COUNT[:VALUE]]]\n"
+               "  speed=N           measured speed at the middle of its swing (default 400)\n"
+               "  swing=N           how far the speed swings either way (default 200)\n"
+               "  period=MS         time of one swing (default 20000)\n"
+               "  actual=VALUE      pins the actual value; the output and relays 1 and 2 follow\n"
+               "                    it unless pinned too\n"
+               "  output=PERCENT    pins the analog output, 0 to 100\n"
+               "  relays=HH         pins the relay byte in hex, relay 1 in bit 0, e.g. 05\n"
+               "  fault=SPEC        a fault, repeatable: KIND[:COMMAND[:COUNT[:VALUE[:SKIP]]]]\n"
                "                    KIND: %1\n"
                "                    COMMAND: one character (':' too), all or 0xHH (default all)\n"
                "                    COUNT: requests it applies to, or always (default 1)\n"
                "                    VALUE: bytes for cut-short and garbage, status for\n"
                "                    device-error, milliseconds for delay, echo code for\n"
                "                    wrong-echo\n"
+               "                    SKIP: requests answered normally first (default 0)\n"
                "  pace=on|off       requests and replies at the pace of 2400 baud (default on);\n"
                "                    no-pace = off\n"
                "  link=PATH         symbolic link to the pseudo-terminal, removed at the end\n"

@@ -26,8 +26,8 @@ bool ApplyInstrumentOption(const QString& name, const QString& value, Instrument
 // "no-pace" and "verbose" stand alone. An empty text keeps everything as it is.
 bool ParseInstrumentOptions(const QString& text, InstrumentOptions& options, QString* error);
 
-// KIND[:COMMAND[:COUNT[:VALUE]]]. COMMAND is one character (':' too), "all" or 0xHH; an empty
-// COMMAND is every command. COUNT is a number or "always" (-1).
+// KIND[:COMMAND[:COUNT[:VALUE[:SKIP]]]]. COMMAND is one character (':' too), "all" or 0xHH; an
+// empty COMMAND is every command. COUNT is a number or "always" (-1).
 bool ParseFault(const QString& text, Fault* fault, QString* error);
 
 QString FaultKindName(FaultKind kind);

@@ -28,6 +28,10 @@ QString HelpText() {
                "  --date DDMMYY       calibration date\n"
                "  --address N         module address\n"
                "  --status HHHHHHHH   status bytes 1 to 4\n"
+               "  --speed N, --swing N, --period MS\n"
+               "                      the moving speed\n"
+               "  --actual VALUE, --output PERCENT, --relays HH\n"
+               "                      pinned measure values\n"
                "  --fault SPEC        fault injection, repeatable (see fault= below)\n"
                "  --no-pace           take requests and reply at once instead of at 2400 baud\n"
                "  --link PATH         symbolic link to the terminal, removed at the end\n"
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QStringList valued = {"model",  "firmware", "serial", "date",   "address",
-                                "status", "fault",    "link",   "options"};
+                                "status", "speed",    "swing",  "period", "actual",
+                                "output", "relays",   "fault",  "link",   "options"};
     for (const QString& name : valued)
         parser.addOption(QCommandLineOption(name, name, "value"));
     parser.addOption(QCommandLineOption("no-pace"));

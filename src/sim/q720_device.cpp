@@ -93,6 +93,10 @@ std::vector<Fault> Q720Device::TakeFaults(char command) {
     for (Fault& fault : faults_) {
         if (fault.command != 0 && fault.command != command)
             continue;
+        if (fault.skip > 0) {
+            --fault.skip;
+            continue;
+        }
         taken.push_back(fault);
         if (fault.count > 0)
             --fault.count;
@@ -426,13 +430,19 @@ MeasureValues Q720Device::Measure(uint32_t nowMs) const {
     const double period = std::max<uint32_t>(settings_.speedPeriodMs, 1);
     const double phase = 2.0 * std::numbers::pi * std::fmod(nowMs, period) / period;
     const double speed = settings_.speedBase + settings_.speedSwing * std::sin(phase);
-    values.actualValue = std::max(0.0, speed * p.machineFactor);
-    if (outputOverride_) {
+    values.actualValue = settings_.fixedActual.value_or(std::max(0.0, speed * p.machineFactor));
+    if (settings_.fixedOutputPercent) {
+        values.analogOutputPercent = *settings_.fixedOutputPercent;
+    } else if (outputOverride_) {
         values.analogOutputPercent = *outputOverride_ * 100.0 / 4095.0;
     } else if (p.outputFull != p.outputZero) {
         values.analogOutputPercent =
             std::clamp((values.actualValue - p.outputZero) / (p.outputFull - p.outputZero) * 100.0,
                        0.0, 100.0);
+    }
+    if (settings_.fixedRelayBits) {
+        values.relayBits = *settings_.fixedRelayBits;
+        return values;
     }
     for (int i = 0; i < 2; ++i)
         if (values.actualValue > p.limitHigh[i])

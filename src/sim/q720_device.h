@@ -34,6 +34,7 @@ struct Fault {
     char command = 0; // the command character it applies to; 0 = every command
     int count = 1;    // number of requests it applies to (-1 = for ever)
     int value = 0;    // see FaultKind
+    int skip = 0;     // matching requests answered normally before it applies
 };
 
 struct Reply {
@@ -67,6 +68,11 @@ struct DeviceSettings {
     double speedBase = 400.0;
     double speedSwing = 200.0;
     uint32_t speedPeriodMs = 20000;
+    // Pinned measure values. Unset ones follow the speed: the output and the relays follow the
+    // actual value, pinned or not.
+    std::optional<double> fixedActual;
+    std::optional<double> fixedOutputPercent;
+    std::optional<uint8_t> fixedRelayBits;
     // Processing times before the first reply byte.
     uint32_t responseDelayMs = 5;
     uint32_t eepromDelayMs = 400;       // '@'

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -22,13 +24,17 @@ struct CtlResult {
 
 // q720ctl reads the user's settings for COM numbers and the answer delay: never the real ones
 // here. `configHome` holds settings a test wrote.
-CtlResult Ctl(const QStringList& args, const QString& configHome = {}) {
+void StartCtl(QProcess& p, const QStringList& args, const QString& configHome = {}) {
     static const TempDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? config.Path("config") : configHome);
-    QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
+}
+
+CtlResult Ctl(const QStringList& args, const QString& configHome = {}) {
+    QProcess p;
+    StartCtl(p, args, configHome);
     EXPECT_TRUE(p.waitForFinished(20000));
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
@@ -215,12 +221,15 @@ TEST(CliFileCommands, CheckRunsEveryDialogsRules) {
 }
 
 TEST(CliUsage, HelpOnEveryCommand) {
-    for (const char* command : {"new", "show", "set", "check"}) {
+    for (const char* command :
+         {"new", "show", "set", "check", "read", "write", "info", "measure"}) {
         CtlResult r = Ctl({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_TRUE(r.out.contains(QString("q720ctl %1").arg(command))) << r.out.toStdString();
     }
-    EXPECT_EQ(Ctl({"--help"}).exitCode, 0);
+    CtlResult overview = Ctl({"--help"});
+    EXPECT_EQ(overview.exitCode, 0);
+    EXPECT_TRUE(overview.out.contains("\n  info ") && overview.out.contains("\n  measure "));
     EXPECT_EQ(Ctl({}).exitCode, 2);
 }
 
@@ -322,4 +331,192 @@ TEST(CliUsage, InstrumentCommandUsage) {
     CtlResult badOption = Ctl({"read", "--simulate=bogus=1", "-o", dir.Path("x.qxc")});
     EXPECT_EQ(badOption.exitCode, 1);
     EXPECT_TRUE(badOption.err.contains("--simulate"));
+}
+
+namespace {
+
+const char* const kMeasureKeys[] = {"actualValue",   "analogOutputValue",
+                                    "relay1",        "relay2",
+                                    "relay3",        "relay4",
+                                    "globalAlarm",   "systemAlarm",
+                                    "sensorCurrent", "sensorVoltage",
+                                    "limit1",        "limit2",
+                                    "limit3",        "limit4",
+                                    "window",        "binaryInputB1",
+                                    "binaryInputB2", "switchAB"};
+
+QStringList Lines(const QString& text) {
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+QJsonObject JsonLine(const QString& line) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    return doc.object();
+}
+
+// The CSV header, then one row a cycle with its time and every field's text.
+void ExpectCsv(const QByteArray& csv, int rows) {
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_EQ(lines.size(), rows + 2) << csv.toStdString(); // each line ends in '\n'
+    EXPECT_TRUE(lines.last().isEmpty());
+    QByteArray header = "time";
+    for (const char* key : kMeasureKeys)
+        header += QByteArray(",") + key;
+    EXPECT_EQ(lines[0], header);
+    const QRegularExpression stamp(
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$");
+    for (int i = 1; i <= rows; ++i) {
+        const QList<QByteArray> cells = lines[i].split(',');
+        ASSERT_EQ(cells.size(), 19) << lines[i].toStdString();
+        EXPECT_TRUE(stamp.match(QString::fromLatin1(cells[0])).hasMatch())
+            << cells[0].toStdString();
+    }
+}
+
+} // namespace
+
+TEST(CliInfo, PrintsTheAboutDialogsTexts) {
+    CtlResult plain = Ctl({"info", "--simulate=no-pace,model=720U,firmware=1.23,serial=4711"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.out, "Type: Q7x2\nSoftware Version: 1.23\nSerial Number: 4711\n"
+                         "Calibration Date: 15.03.2006\nName: \n");
+
+    TempDir dir;
+    CtlResult json =
+        Ctl({"info", "--json", "--simulate=no-pace,date=010203", "--trace", dir.Path("t")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject object = JsonLine(json.out);
+    EXPECT_EQ(object.keys().size(), 5);
+    EXPECT_EQ(object["type"].toString(), "Q7x1");
+    EXPECT_EQ(object["softwareVersion"].toString(), "1.24");
+    EXPECT_EQ(object["serialNumber"].toString(), "12345678");
+    EXPECT_EQ(object["calibrationDate"].toString(), "01.02.2003");
+    EXPECT_EQ(object["name"].toString(), "");
+    EXPECT_FALSE(dir.ReadAll("t/Q720_InfoLog.txt").isEmpty());
+
+    // The configuration name is the last command: everything before it read, nothing printed.
+    CtlResult failed = Ctl({"info", "--json", "--simulate=no-pace,fault=device-error:K"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "Error Message  < Communication >: Q720 has sent Error 01 .\n");
+}
+
+TEST(CliMeasure, PrintsTheViewsTextsEveryCycle) {
+    struct Case {
+        const char* status;
+        const char* actual;
+        const char* output;
+        const char* globalAlarm;
+    };
+    // Global Alarm (status byte 1, bit 0, active low) hides both values.
+    for (const Case& c :
+         {Case{"FFFFFFFF", "1500.0", "12.50", "Inactive"}, Case{"FEFFFFFF", "0", "0", "Active"}}) {
+        SCOPED_TRACE(c.status);
+        CtlResult r = Ctl({"measure", "--count", "3", "--interval", "0", "--json",
+                           QString("--simulate=no-pace,actual=1500,output=12.5,relays=05,status=%1")
+                               .arg(c.status)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, "");
+        const QStringList lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 3);
+        for (const QString& line : lines) {
+            const QJsonObject row = JsonLine(line);
+            for (const char* key : kMeasureKeys)
+                EXPECT_TRUE(row[key].isString()) << key;
+            EXPECT_EQ(row["actualValue"].toString(), c.actual);
+            EXPECT_EQ(row["analogOutputValue"].toString(), c.output);
+            EXPECT_EQ(row["globalAlarm"].toString(), c.globalAlarm);
+            EXPECT_EQ(row["relay1"].toString(), "Active");
+            EXPECT_EQ(row["relay2"].toString(), "Inactive");
+            EXPECT_EQ(row["relay3"].toString(), "Active");
+        }
+    }
+
+    // Plain text: the shown fields only.
+    CtlResult plain = Ctl({"measure", "-n", "1", "--interval", "0",
+                           "--simulate=no-pace,actual=250,output=1,relays=00"});
+    ASSERT_EQ(plain.exitCode, 0);
+    EXPECT_TRUE(plain.out.contains(QRegularExpression(
+        "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  Actual Value=250\\.00  Analog Output Value=1\\.00  "
+        "Relay 1=Inactive  Global Alarm=Inactive .*  Switch A/B=Inactive\n$")))
+        << plain.out.toStdString();
+    EXPECT_FALSE(plain.out.contains("Relay 2"));
+}
+
+TEST(CliMeasure, WritesACsvFileRowByRow) {
+    TempDir dir;
+    const QString csv = dir.Path("m.csv");
+    dir.Write("m.csv", "older and longer content than the run writes, to be replaced\n");
+    CtlResult r = Ctl({"measure", "--count", "3", "--interval", "0", "--csv", csv,
+                       "--simulate=no-pace,actual=1500,output=12.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out).size(), 3);
+    ExpectCsv(dir.ReadAll("m.csv"), 3);
+    EXPECT_TRUE(dir.ReadAll("m.csv").contains(",1500.0,12.50,Active,Active,Inactive,Inactive,"));
+
+    // The second cycle's measure values fail: the first row stays, then the engine's message.
+    CtlResult failed = Ctl({"measure", "--count", "3", "--interval", "0", "--csv", csv,
+                            "--simulate=no-pace,fault=device-error:?:1:1:1"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(Lines(failed.out).size(), 1) << failed.out.toStdString();
+    EXPECT_EQ(failed.err, "Error Message  < Communication >: Q720 has sent Error 01 .\n");
+    ExpectCsv(dir.ReadAll("m.csv"), 1);
+}
+
+TEST(CliMeasure, StopSignalEndsTheRunCleanly) {
+    TempDir dir;
+    QProcess p;
+    StartCtl(p, {"measure", "--interval", "0", "--json", "--csv", dir.Path("m.csv"),
+                 "--simulate=no-pace"});
+    ASSERT_TRUE(p.waitForReadyRead(20000));
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = Lines(QString::fromUtf8(p.readAllStandardOutput()));
+    ASSERT_GE(lines.size(), 1);
+    for (const QString& line : lines)
+        EXPECT_EQ(JsonLine(line).size(), 19);
+    ExpectCsv(dir.ReadAll("m.csv"), int(lines.size()));
+}
+
+TEST(CliUsage, MeasureRefusesBeforeSendingAnything) {
+    TempDir dir;
+    for (const QStringList& args : {QStringList{"--count", "0"},
+                                    {"--count", "two"},
+                                    {"--interval", "-1"},
+                                    {"--interval", "2.5"},
+                                    {"--interval", "99999999999"},
+                                    {"--csv="},
+                                    {"extra"}}) {
+        CtlResult r = Ctl(QStringList{"measure", "--simulate=no-pace"} + args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Ctl({"info", "--simulate=no-pace", "--count", "1"}).exitCode, 2);
+
+    // A link is not followed (its target keeps its content), a device is no file; the
+    // instrument would not answer, so any request shows.
+    dir.Write("target.csv", "keep");
+    ASSERT_TRUE(QFile::link(dir.Path("target.csv"), dir.Path("link.csv")));
+    struct Case {
+        QString csv;
+        QString reason; // empty: the system's words
+    };
+    for (const Case& c :
+         {Case{dir.Path("link.csv"), "a symbolic link, which is not followed"},
+          Case{"/dev/null", "not a regular file"}, Case{dir.Path("no/such/folder.csv"), ""}}) {
+        CtlResult r = Ctl({"measure", "--count", "1", "--csv", c.csv,
+                           "--simulate=no-pace,fault=no-answer:all:always"});
+        EXPECT_EQ(r.exitCode, 1) << c.csv.toStdString();
+        EXPECT_EQ(r.out, "");
+        const QString prefix = QString("q720ctl measure: cannot write %1: ").arg(c.csv);
+        if (c.reason.isEmpty())
+            EXPECT_TRUE(r.err.startsWith(prefix) && r.err.count('\n') == 1) << r.err.toStdString();
+        else
+            EXPECT_EQ(r.err, prefix + c.reason + "\n");
+    }
+    EXPECT_EQ(dir.ReadAll("target.csv"), "keep");
 }

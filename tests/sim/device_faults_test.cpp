@@ -103,6 +103,16 @@ TEST(DeviceFaults, CommandAndCountSelectTheRequests) {
     EXPECT_EQ(device.PendingFaults(), 1);
 }
 
+TEST(DeviceFaults, SkippedRequestsAreAnsweredFirst) {
+    Q720Device device;
+    device.AddFault({FaultKind::Nak, 'A', 1, 0, 2});
+    EXPECT_EQ(test::Status(Exchange(device, Request('A'))), 0);
+    EXPECT_EQ(Exchange(device, Request('=')), kVersion) << "another command skips nothing";
+    EXPECT_EQ(test::Status(Exchange(device, Request('A'))), 0);
+    EXPECT_EQ(Exchange(device, Request('A')), "\x15");
+    EXPECT_EQ(test::Status(Exchange(device, Request('A'))), 0);
+}
+
 TEST(DeviceFaults, RefusingFaultsLeaveTheRequestUndone) {
     const QByteArray write = Request('B', "2.0000E+000102"
                                           "5.0000E+00");

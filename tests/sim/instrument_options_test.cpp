@@ -10,7 +10,8 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
     QString error;
     ASSERT_TRUE(ParseInstrumentOptions(
         "model=720U, firmware=1.23,serial=42,date=010203,address=7,status=FE7FFFFF,no-pace,"
-        "verbose,link=/tmp/q720",
+        "verbose,link=/tmp/q720,speed=1200.5,swing=0,period=500,actual=1500,output=12.5,"
+        "relays=0A",
         options, &error))
         << error.toStdString();
     EXPECT_EQ(options.device.modelCode, "720U");
@@ -22,11 +23,19 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
     EXPECT_FALSE(options.pace);
     EXPECT_TRUE(options.verbose);
     EXPECT_EQ(options.linkPath, "/tmp/q720");
+    EXPECT_EQ(options.device.speedBase, 1200.5);
+    EXPECT_EQ(options.device.speedSwing, 0.0);
+    EXPECT_EQ(options.device.speedPeriodMs, 500u);
+    EXPECT_EQ(options.device.fixedActual, 1500.0);
+    EXPECT_EQ(options.device.fixedOutputPercent, 12.5);
+    EXPECT_EQ(options.device.fixedRelayBits, 0x0A);
 
     InstrumentOptions defaults;
     EXPECT_TRUE(ParseInstrumentOptions("", defaults, &error));
     EXPECT_TRUE(defaults.pace);
     EXPECT_EQ(defaults.device.modelCode, "720I");
+    EXPECT_FALSE(defaults.device.fixedActual || defaults.device.fixedOutputPercent ||
+                 defaults.device.fixedRelayBits);
 }
 
 TEST(InstrumentOptionsTest, FaultDescriptions) {
@@ -36,6 +45,7 @@ TEST(InstrumentOptionsTest, FaultDescriptions) {
         char command;
         int count;
         int value;
+        int skip = 0;
     };
     const Case cases[] = {
         {"nak", FaultKind::Nak, 0, 1, 0},
@@ -47,6 +57,8 @@ TEST(InstrumentOptionsTest, FaultDescriptions) {
         {"wrong-echo:0x3D:1:65", FaultKind::WrongEcho, '=', 1, 65},
         {"device-error:?", FaultKind::DeviceError, '?', 1, 1}, // a device error is never 0
         {"Lowercase-Checksum:8", FaultKind::LowercaseChecksum, '8', 1, 0},
+        {"device-error:?:1:7:2", FaultKind::DeviceError, '?', 1, 7, 2},
+        {"no-answer:?:always::1", FaultKind::NoAnswer, '?', -1, 0, 1}, // VALUE may stay empty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -57,6 +69,7 @@ TEST(InstrumentOptionsTest, FaultDescriptions) {
         EXPECT_EQ(fault.command, c.command);
         EXPECT_EQ(fault.count, c.count);
         EXPECT_EQ(fault.value, c.value);
+        EXPECT_EQ(fault.skip, c.skip);
     }
 
     InstrumentOptions options;
@@ -67,11 +80,35 @@ TEST(InstrumentOptionsTest, FaultDescriptions) {
 }
 
 TEST(InstrumentOptionsTest, RefusesWhatDoesNotFitWithAMessage) {
-    for (const char* text :
-         {"colour=red", "model=72000", "model=", "firmware=x", "serial=-1", "serial=123456789",
-          "date=1503", "address=100", "status=FFFF", "status=GGGGGGGG", "pace=maybe", "no-pace=1",
-          "fault=melt", "fault=nak:AB", "fault=nak:A:0", "fault=nak:A:x", "fault=nak:A:1:2:3",
-          "fault=device-error:A:1:256", "fault=nak:0xZZ"}) {
+    for (const char* text : {"colour=red",
+                             "model=72000",
+                             "model=",
+                             "firmware=x",
+                             "serial=-1",
+                             "serial=123456789",
+                             "date=1503",
+                             "address=100",
+                             "status=FFFF",
+                             "status=GGGGGGGG",
+                             "speed=-1",
+                             "swing=fast",
+                             "period=0",
+                             "actual=nan",
+                             "actual=2e9",
+                             "output=100.5",
+                             "output=",
+                             "relays=5",
+                             "relays=GG",
+                             "pace=maybe",
+                             "no-pace=1",
+                             "fault=melt",
+                             "fault=nak:AB",
+                             "fault=nak:A:0",
+                             "fault=nak:A:x",
+                             "fault=nak:A:1:2:3:4",
+                             "fault=nak:A:1:2:x",
+                             "fault=device-error:A:1:256",
+                             "fault=nak:0xZZ"}) {
         SCOPED_TRACE(text);
         InstrumentOptions options;
         QString error;

@@ -317,6 +317,32 @@ TEST(DeviceMeasureData, MeasureValuesFollowTheTime) {
     }
 }
 
+TEST(DeviceMeasureData, PinnedValuesStayAndTheRestFollowsThem) {
+    struct Case {
+        const char* name;
+        std::optional<double> actual, output;
+        std::optional<uint8_t> relays;
+        QByteArray measure;
+        QByteArray status;
+    };
+    // At 5 s the moving speed is 600; limits at 300 and 500 set relays and limit bits.
+    const Case cases[] = {
+        {"all pinned", 1500.0, 12.5, 0x05, "1.5000E+03 12.5005", "FFFFDFFF"},
+        {"actual only", 250.0, {}, {}, "2.5000E+02 12.5000", "FFFFFFFF"},
+        {"relays only", {}, {}, 0x02, "6.0000E+02 30.0002", "FFFFBFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceSettings settings;
+        settings.fixedActual = c.actual;
+        settings.fixedOutputPercent = c.output;
+        settings.fixedRelayBits = c.relays;
+        Q720Device device(settings);
+        EXPECT_EQ(Exchange(device, Request('?'), 5000), Response("\x02?00" + c.measure + "\x03"));
+        EXPECT_EQ(Exchange(device, Request('>'), 5000), Response("\x02>00" + c.status + "\x03"));
+    }
+}
+
 TEST(DeviceMeasureData, StatusBytesTellTheOutputTypeAndCanBeSet) {
     DeviceSettings settings;
     settings.modelCode = "720U";
