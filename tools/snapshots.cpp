@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
     frame.RunCommand(q720::ID_MEASURE_START);
     Wait(8000);
     Save(frame, QStringLiteral("main_polling"));
+    // As on a desktop wider than the offscreen screen.
+    const QSize size = frame.size();
+    frame.resize(frame.centralWidget()->sizeHint().width() + 420, size.height());
+    Wait(300);
+    Save(frame, QStringLiteral("main_polling_wide"));
+    frame.resize(size);
     SnapModal(QStringLiteral("about_q720"), [&frame] { frame.RunCommand(q720::ID_ABOUT_Q720); });
     frame.RunCommand(q720::ID_MEASURE_STOP);
     Wait(300);

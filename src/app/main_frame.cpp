@@ -82,6 +82,8 @@ int CQX1720_MainFrame::DefaultWidth() const {
     int needed = 0;
     for (const CommandRow& row : CommandTable())
         needed = std::max(needed, statusBar_->WidthToShow(LoadText(row.id)));
+    // And wide enough for the measure form with its trend beside it.
+    needed = std::max(needed, view_->sizeHint().width());
     return std::clamp(needed, kDefaultWidth, std::max(PlacementScreen().width(), kDefaultWidth));
 }
 
