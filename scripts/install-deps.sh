@@ -6,6 +6,7 @@ pkgs=(
     qt6-base-dev qt6-serialport-dev qt6-svg-dev
     libgtest-dev googletest libgmock-dev
     libx11-dev xvfb
+    poppler-utils fonts-dejavu-core
 )
 missing=()
 for p in "${pkgs[@]}"; do

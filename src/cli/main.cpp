@@ -4,11 +4,16 @@
 #include "cli/file_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
+#include "cli/report_command.h"
 #include "model/constants.h"
 #include "model/string_table.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -27,6 +32,7 @@ const Command kCommands[] = {
     {"write", "write the parameters of a file into the instrument", q720::cli::RunWrite},
     {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
     {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
+    {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
 };
 
 QString Overview() {
@@ -45,7 +51,23 @@ QString Overview() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The report draws text, which takes the toolkit's fonts; it needs no display.
+    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (drawing) {
+        // The platform's start-up warnings (no runtime folder in a headless session) are noise
+        // on a tool's standard error; what goes wrong later is still told.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
+                    std::fprintf(stderr, "%s\n", qPrintable(text));
+            });
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+    } else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
     QCoreApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(q720::kApplicationVersion));

@@ -520,3 +520,70 @@ TEST(CliUsage, MeasureRefusesBeforeSendingAnything) {
     }
     EXPECT_EQ(dir.ReadAll("target.csv"), "keep");
 }
+
+namespace {
+
+// The text a PDF reader finds in the file, in reading order.
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(CliReport, MakesThePrintedReportAsASearchablePdf) {
+    TempDir dir;
+    const QString file = dir.Path("pump.qxc");
+    const QString pdf = dir.Path("pump.pdf");
+    ASSERT_EQ(Ctl({"new", file}).exitCode, 0);
+    ASSERT_EQ(Ctl({"set", file, "configName=PUMP-7", "machineFactor=2.5", "sensorType=0"}).exitCode,
+              0);
+    const CtlResult r = Ctl({"report", file, "-o", pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = PdfText(pdf);
+    // Header, the five blocks in order, footer; the double blanks of the titles are the
+    // reader's business.
+    EXPECT_TRUE(text.contains("Page 1 of 1"));
+    const QStringList inOrder{"Tachometer Q720", "PUMP-7",
+                              "Instrument Type", "System",
+                              "Machine Factor",  "2.5000",
+                              "Sensor",          "Passive",
+                              "Analog Output",   "Limits",
+                              "Relay Control",   "Relay Assignment",
+                              "File " + file,    "Last modification",
+                              "Date of printing"};
+    qsizetype at = 0;
+    for (const QString& expected : inOrder) {
+        const qsizetype found = text.indexOf(expected, at);
+        EXPECT_GE(found, 0) << expected.toStdString() << " after position " << at << " in\n"
+                            << text.toStdString();
+        if (found >= 0)
+            at = found + expected.size();
+    }
+    EXPECT_FALSE(text.contains("Sensor Current Minimum"));
+    EXPECT_FALSE(text.contains(QChar(0xFB01))) << "a ligature hides words from a search";
+}
+
+TEST(CliReport, RefusesWhatItCannotLoadOrWrite) {
+    TempDir dir;
+    dir.Write("bad.qxc", "\x06QX1720 configuration");
+    const QString good = dir.Path("good.qxc");
+    ASSERT_EQ(Ctl({"new", good}).exitCode, 0);
+    dir.Write("old.pdf", "kept");
+
+    CtlResult r = Ctl({"report", dir.Path("bad.qxc"), "-o", dir.Path("old.pdf")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "File open: This file is not a Q720 configuration file !\n");
+    EXPECT_EQ(dir.ReadAll("old.pdf"), "kept");
+
+    r = Ctl({"report", good, "-o", dir.Path("no/such/folder/out.pdf")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("q720ctl report: cannot write ")) << r.err.toStdString();
+
+    EXPECT_EQ(Ctl({"report", good}).exitCode, 2);
+    EXPECT_EQ(Ctl({"report", good, "-o", dir.Path("x.pdf"), "--page-size", "B9"}).exitCode, 2);
+    EXPECT_FALSE(QFile::exists(dir.Path("x.pdf")));
+}
