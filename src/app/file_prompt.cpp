@@ -27,12 +27,25 @@ QString ExistingFolder(const QString& folder) {
     return path;
 }
 
-QString Run(QFileDialog& dialog) {
-    dialog.setNameFilters(Filters());
-    dialog.setDefaultSuffix(QStringLiteral("qxc"));
+QString Run(QFileDialog& dialog, const QStringList& filters = Filters(),
+            const QString& suffix = QStringLiteral("qxc")) {
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString PromptSave(QWidget* parent, const QString& title, const QString& proposed,
+                   const QStringList& filters, const QString& suffix) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QFileInfo info(proposed);
+    if (info.isAbsolute())
+        dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+    return Run(dialog, filters, suffix);
 }
 } // namespace
 
@@ -47,14 +60,13 @@ QString PromptOpenFileName(QWidget* parent, const QString& folder) {
 }
 
 QString PromptSaveFileName(QWidget* parent, const QString& proposed) {
-    QFileDialog dialog(parent, QStringLiteral("Save As"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QFileInfo info(proposed);
-    if (info.isAbsolute())
-        dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-    return Run(dialog);
+    return PromptSave(parent, QStringLiteral("Save As"), proposed, Filters(), QStringLiteral("qxc"));
+}
+
+QString PromptPdfFileName(QWidget* parent, const QString& proposed) {
+    return PromptSave(parent, QStringLiteral("Export to PDF"), proposed,
+                      {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("All Files (*)")},
+                      QStringLiteral("pdf"));
 }
 
 } // namespace q720

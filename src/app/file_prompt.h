@@ -11,5 +11,7 @@ namespace q720 {
 // choice.
 QString PromptOpenFileName(QWidget* parent, const QString& folder = QString());
 QString PromptSaveFileName(QWidget* parent, const QString& proposed);
+// The Save dialog for a PDF file.
+QString PromptPdfFileName(QWidget* parent, const QString& proposed);
 
 } // namespace q720

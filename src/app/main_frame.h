@@ -74,6 +74,10 @@ public:
     void OnMeasureStop();
     // The instrument's identity in its own dialog; polling goes on around it.
     void OnAboutQ720();
+    // The configuration report, drawn by the view on the program's printer.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFileExportPdf();
     void OnViewToolbar();
     void OnViewStatusBar();
     void OnAppExit();

@@ -1,6 +1,8 @@
-// Read Parameters, Write Parameters and the close-time check of the main window.
+// Read Parameters, Write Parameters, the report commands and the close-time check of the main
+// window.
 #include "app/main_frame.h"
 #include "app/main_status_bar.h"
+#include "app/measure_view.h"
 #include "app/qx1720_app.h"
 #include "app/single_document.h"
 #include "comm/device_commands.h"
@@ -9,6 +11,8 @@
 #include "dialogs/device_info_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
+
+#include <QPageLayout>
 
 namespace q720 {
 
@@ -78,6 +82,18 @@ void CQX1720_MainFrame::OnAboutQ720() {
     DeviceInfoDialog dialog(app_.Seams());
     RunDeviceOperation([&dialog] { dialog.InitDialog(); });
     dialog.exec();
+}
+
+void CQX1720_MainFrame::OnFilePrint() {
+    view_->OnFilePrint(app_.Printer(), messages_);
+}
+
+void CQX1720_MainFrame::OnFilePrintPreview() {
+    view_->OnFilePrintPreview(app_.Printer());
+}
+
+void CQX1720_MainFrame::OnFileExportPdf() {
+    view_->OnFileExportPdf(app_.ReportPage(), messages_);
 }
 
 bool CQX1720_MainFrame::CloseTimeCheck() {

@@ -13,11 +13,16 @@
 #include "dialogs/interface_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
+#include "report/report_printer.h"
 
 #include <QCoreApplication>
 #include <QFileOpenEvent>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <algorithm>
 
 namespace q720 {
@@ -178,13 +183,33 @@ bool CQX1720App::ApplyInterface(const InterfaceChoice& choice) {
 }
 
 QPrinter& CQX1720App::Printer() {
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer_->setOutputFormat(QPrinter::PdfFormat);
+    }
     return *printer_;
 }
 
+QPageLayout CQX1720App::ReportPage() const {
+    QPageLayout page = DefaultReportPage();
+    if (printer_) {
+        const QPageLayout chosen = printer_->pageLayout();
+        page.setPageSize(chosen.pageSize());
+        page.setOrientation(chosen.orientation());
+    }
+    return page;
+}
+
 void CQX1720App::OnFilePrintSetup() {
-    QPageSetupDialog dialog(&Printer(), frame_.get());
+    // The print dialog, as it can choose the printer too; what it is left with stays for the
+    // next Print.
+    QPrintDialog dialog(&Printer(), frame_.get());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     dialog.exec();
 }
 

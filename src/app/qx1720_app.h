@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPageLayout;
 class QPrinter;
 
 namespace q720 {
@@ -73,8 +74,12 @@ public:
     void OnSettingsDisplayInterval();
     void OnFilePrintSetup();
 
-    // The printer that Print Setup chooses and printing uses, made when first needed.
+    // The printer that Print Setup chooses and printing uses, made when first needed. On a
+    // machine without printers it writes PDF files.
     QPrinter& Printer();
+    // The paper of an exported PDF: the printer's size and orientation once one was set up or
+    // used, else A4 portrait.
+    QPageLayout ReportPage() const;
 
 private:
     void ReadSettings();

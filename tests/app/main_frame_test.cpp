@@ -60,7 +60,8 @@ TEST_F(MenusAndToolbar, MenusInOrderWithoutServiceMenu) {
     ASSERT_EQ(menus.size(), 6u);
     EXPECT_EQ(menus[0],
               (QStringList{"&New", "&Open...", "|", "&Save", "Save &As...", "|", "&Print...",
-                           "Print Pre&view", "Print S&etup...", "|", "Recent File", "|", "E&xit"}));
+                           "Print Pre&view", "Print S&etup...", "Export to P&DF...", "|", "Recent File",
+                           "|", "E&xit"}));
     EXPECT_EQ(menus[1],
               (QStringList{"&Start - Reading Measure Data", "St&op - Reading Measure Data", "|",
                            "&Read Parameters...", "&Write Parameters...", "|", "&About Q720..."}));
@@ -145,6 +146,7 @@ TEST_F(StatusBarPanes, EveryCommandPromptsInPaneZero) {
         {ID_FILE_PRINT, "Print the configuration file."},
         {ID_FILE_PRINT_PREVIEW, "Display the configuration file as printed"},
         {ID_FILE_PRINT_SETUP, "Change the printer and printing options."},
+        {ID_FILE_EXPORT_PDF, "Save the configuration report as a PDF file."},
         {ID_FILE_MRU_FILE1, "Open this configuration file."},
         {ID_FILE_MRU_FILE4, "Open this configuration file."},
         {ID_APP_EXIT, "Quit the application; prompts to save configuration file."},
@@ -268,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(, CommandEnabling, ::testing::ValuesIn(kEnablingCases),
 
 TEST_F(CommandHandlers, CommandWithoutHandlerIsDisabled) {
     ASSERT_TRUE(Start());
+    Frame().SetCommandHandler(ID_FILE_PRINT, {});
     Frame().UpdateCommandUI();
     EXPECT_TRUE(Frame().CommandAllowed(ID_FILE_PRINT));
     EXPECT_FALSE(Frame().Action(ID_FILE_PRINT)->isEnabled());

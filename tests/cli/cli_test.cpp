@@ -1,5 +1,6 @@
 #include "model/config_fields.h"
 #include "model/config_file.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace q720;
+using q720::test::PdfText;
 using q720::test::TempDir;
 
 namespace {
@@ -520,19 +522,6 @@ TEST(CliUsage, MeasureRefusesBeforeSendingAnything) {
     }
     EXPECT_EQ(dir.ReadAll("target.csv"), "keep");
 }
-
-namespace {
-
-// The text a PDF reader finds in the file, in reading order.
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 TEST(CliReport, MakesThePrintedReportAsASearchablePdf) {
     TempDir dir;
