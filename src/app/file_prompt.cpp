@@ -60,7 +60,8 @@ QString PromptOpenFileName(QWidget* parent, const QString& folder) {
 }
 
 QString PromptSaveFileName(QWidget* parent, const QString& proposed) {
-    return PromptSave(parent, QStringLiteral("Save As"), proposed, Filters(), QStringLiteral("qxc"));
+    return PromptSave(parent, QStringLiteral("Save As"), proposed, Filters(),
+                      QStringLiteral("qxc"));
 }
 
 QString PromptPdfFileName(QWidget* parent, const QString& proposed) {

@@ -59,8 +59,8 @@ void CQX1720_FormView::OnFilePrintPreview(QPrinter& printer) {
         auto turn = [pages](int by) { pages->setCurrentPage(pages->currentPage() + by); };
         connect(new QShortcut(QKeySequence(Qt::Key_PageDown), &dialog), &QShortcut::activated,
                 pages, [turn] { turn(1); });
-        connect(new QShortcut(QKeySequence(Qt::Key_PageUp), &dialog), &QShortcut::activated,
-                pages, [turn] { turn(-1); });
+        connect(new QShortcut(QKeySequence(Qt::Key_PageUp), &dialog), &QShortcut::activated, pages,
+                [turn] { turn(-1); });
     }
     dialog.exec();
 }

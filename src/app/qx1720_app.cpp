@@ -16,8 +16,8 @@
 #include "report/report_printer.h"
 
 #include <QCoreApplication>
-#include <QFileOpenEvent>
 #include <QDialogButtonBox>
+#include <QFileOpenEvent>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>

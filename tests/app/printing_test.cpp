@@ -25,11 +25,11 @@ class WarningLog {
 public:
     WarningLog() {
         lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                              const QString& text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                lines() << text;
-        });
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type != QtDebugMsg && type != QtInfoMsg)
+                    lines() << text;
+            });
     }
     ~WarningLog() { qInstallMessageHandler(previous_); }
     static QStringList& lines() {
