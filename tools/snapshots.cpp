@@ -4,6 +4,7 @@
 //   q720_snapshots OUT_DIR
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "model/document.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
 
@@ -91,6 +92,19 @@ int main(int argc, char** argv) {
     frame.RunCommand(q720::ID_MEASURE_STOP);
     Wait(300);
     Save(frame, QStringLiteral("main_stopped"));
+
+    // The report as after a Read Parameters, so the header carries the instrument's identity.
+    q720::CQX1720_Document& document = app.Document();
+    document.Config().configName = QByteArrayLiteral("PUMP-7");
+    document.Config().sensorType = 1;
+    document.DeviceInfo().SetModel(QByteArrayLiteral("Q7x1"));
+    document.DeviceInfo().serialNumber = 12345;
+    document.DeviceInfo().softwareVersion = 1.24;
+    document.DeviceInfo().calibrationDate = QByteArrayLiteral("15.03.2006");
+    document.deviceKnownBits = 1;
+    SnapModal(QStringLiteral("print_preview"), [&frame] {
+        frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW);
+    });
     app.ExitInstance();
     return failures == 0 ? 0 : 1;
 }

@@ -14,7 +14,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 namespace q720 {
 
@@ -53,6 +55,11 @@ void CQX1720_FormView::OnFilePrintPreview(QPrinter& printer) {
     printer.setDocName(document_.Title());
     const ReportData data = ReportDataOf(document_, QDateTime::currentDateTime());
     QPrintPreviewDialog dialog(&printer, window());
+    // A page is read on screen, not guessed at: most of the screen's height.
+    if (const QScreen* screen = window()->screen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(std::min(area.width(), area.height() * 3 / 4), area.height() * 9 / 10);
+    }
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&data](QPrinter* device) { PrintReport(*device, data, nullptr); });
     if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
