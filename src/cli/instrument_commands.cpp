@@ -122,9 +122,6 @@ int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOp
     return session(CommSeams{link.Port(), clock, messages, indicators, answerDelay});
 }
 
-namespace {
-
-// Runs a parameter procedure on the document; the exit status: 0 when it completed.
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
                  IUserMessages& messages) {
@@ -136,8 +133,6 @@ int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const
         return outcome.completed ? 0 : 1;
     });
 }
-
-} // namespace
 
 int RunRead(const QStringList& arguments) {
     QStringList args = arguments;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "comm/comm_seams.h"
+#include "comm/parameter_procedures.h"
 
 #include <QStringList>
 #include <functional>
 
 // q720ctl's instrument commands; each returns the exit status (0 completed, 1 refused or
 // failed, 2 wrong usage).
+namespace q720 {
+class CQX1720_Document;
+}
+
 namespace q720::cli {
 
 class Usage;
@@ -22,5 +27,12 @@ void AddLinkOptions(Usage& usage, const char* traceFiles);
 // `session` runs.
 int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOptions,
                     IUserMessages& messages, const std::function<int(const CommSeams&)>& session);
+
+// Runs Read or Write Parameters on the document over the line the options name, its boxes
+// printed; the exit status: 0 when it completed, 1 when it was refused or failed, 2 for wrong
+// usage.
+int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
+                 bool simulate, const QString& simulateOptions, CQX1720_Document& document,
+                 IUserMessages& messages);
 
 } // namespace q720::cli

@@ -1,6 +1,7 @@
 // q720ctl: the program's core from the command line, for scripts and production lines.
 
 #include "cli/cli_messages.h"
+#include "cli/diff_command.h"
 #include "cli/file_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
@@ -33,6 +34,8 @@ const Command kCommands[] = {
     {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
     {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
     {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
+    {"diff", "compare two files, or a file with the instrument, field by field",
+     q720::cli::RunDiff},
 };
 
 QString Overview() {

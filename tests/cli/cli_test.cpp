@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -575,4 +576,64 @@ TEST(CliReport, RefusesWhatItCannotLoadOrWrite) {
     EXPECT_EQ(Ctl({"report", good}).exitCode, 2);
     EXPECT_EQ(Ctl({"report", good, "-o", dir.Path("x.pdf"), "--page-size", "B9"}).exitCode, 2);
     EXPECT_FALSE(QFile::exists(dir.Path("x.pdf")));
+}
+
+TEST(CliDiff, TwoFilesExitAsDiffDoes) {
+    TempDir dir;
+    const QString a = dir.Path("a.qxc");
+    const QString b = dir.Path("b.qxc");
+    ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
+    ASSERT_EQ(Ctl({"new", b}).exitCode, 0);
+
+    const CtlResult same = Ctl({"diff", a, b});
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(same.out, "");
+
+    ASSERT_EQ(Ctl({"set", b, "machineFactor=2.5", "limitLow[1]=450", "relayA=3"}).exitCode, 0);
+    const CtlResult differ = Ctl({"diff", a, b});
+    EXPECT_EQ(differ.exitCode, 1);
+    EXPECT_EQ(differ.out, "Machine Factor: 1.0000 -> 2.5000\n"
+                          "Limit Low 2: 400.00 -> 450.00\n"
+                          "Relay Control A: Limit 1 -> Limit 2\n");
+
+    const CtlResult json = Ctl({"diff", b, a, "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_FALSE(o["identical"].toBool());
+    const QJsonArray list = o["differences"].toArray();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].toObject()["field"].toString(), "limitLow");
+    EXPECT_EQ(list[1].toObject()["element"].toInt(), 1);
+    EXPECT_EQ(list[1].toObject()["a"].toString(), "450.00");
+    EXPECT_EQ(list[1].toObject()["b"].toString(), "400.00");
+
+    // Wrong usage and trouble are 2, never taken for "differs".
+    dir.Write("bad.qxc", "\x06QX1720 configuration");
+    for (const QStringList& args :
+         {QStringList{"diff", a}, QStringList{"diff", a, b, "--simulate"},
+          QStringList{"diff", a, dir.Path("missing.qxc")},
+          QStringList{"diff", dir.Path("bad.qxc"), a}, QStringList{"diff", a, b, "c"}}) {
+        const CtlResult r = Ctl(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
+    }
+}
+
+TEST(CliDiff, FileAgainstTheInstrument) {
+    TempDir dir;
+    const QString file = dir.Path("plant.qxc");
+    ASSERT_EQ(Ctl({"new", file}).exitCode, 0);
+    EXPECT_EQ(Ctl({"diff", file, "--simulate=no-pace"}).exitCode, 0);
+
+    ASSERT_EQ(Ctl({"set", file, "machineFactor=12.5"}).exitCode, 0);
+    const QByteArray before = dir.ReadAll("plant.qxc");
+    const CtlResult differ = Ctl({"diff", file, "--simulate=no-pace"});
+    EXPECT_EQ(differ.exitCode, 1);
+    EXPECT_EQ(differ.out, "Machine Factor: 12.500 -> 1.0000\n");
+    EXPECT_EQ(dir.ReadAll("plant.qxc"), before) << "a diff saves nothing";
+
+    const CtlResult failed = Ctl({"diff", file, "--simulate=no-pace,fault=no-answer:all:always"});
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_FALSE(failed.err.isEmpty());
 }

@@ -1,0 +1,83 @@
+#include "cli/diff_command.h"
+
+#include "cli/cli_messages.h"
+#include "cli/field_access.h"
+#include "cli/instrument_commands.h"
+#include "cli/usage.h"
+#include "comm/parameter_procedures.h"
+#include "entry/parameter_diff.h"
+#include "model/document.h"
+#include "sim/instrument_link.h"
+
+namespace q720::cli {
+
+namespace {
+
+QString Text(const std::vector<ParameterDifference>& differences) {
+    QString out;
+    for (const ParameterDifference& d : differences)
+        out += QStringLiteral("%1: %2 -> %3\n").arg(d.label, d.before, d.after);
+    return out;
+}
+
+QString Json(const std::vector<ParameterDifference>& differences) {
+    QByteArray out = "{\n  \"identical\": ";
+    out += differences.empty() ? "true" : "false";
+    out += ",\n  \"differences\": [";
+    for (size_t i = 0; i < differences.size(); ++i) {
+        const ParameterDifference& d = differences[i];
+        out += i == 0 ? "\n" : ",\n";
+        out += "    {\"field\": \"" + QByteArray(d.field->name) +
+               "\", \"element\": " + QByteArray::number(d.element) +
+               ", \"label\": " + JsonText(d.label) + ", \"a\": " + JsonText(d.before) +
+               ", \"b\": " + JsonText(d.after) + "}";
+    }
+    out += differences.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return QString::fromLatin1(out);
+}
+
+} // namespace
+
+int RunDiff(const QStringList& arguments) {
+    QStringList args = arguments;
+    QString simulateOptions;
+    const bool simulate = sim::TakeSimulateOption(args, simulateOptions);
+    Usage usage("diff", "A [B]",
+                "Prints each parameter that differs between the configuration files A and B as "
+                "\"label: value in A -> value in B\". With --port or --simulate instead of B, "
+                "reads the instrument's parameters (Read Parameters, nothing saved) and compares "
+                "A with them. Exit status: 0 nothing differs, 1 something does, 2 wrong usage or "
+                "trouble (a file that cannot be loaded, a failed read).");
+    AddLinkOptions(usage, "Q720_ReadLog.txt");
+    usage.AddFlag("json", "Print the differences as one JSON object.");
+    if (!usage.Parse(args, 1, 2))
+        return usage.ExitCode();
+    const bool instrument = simulate || usage.WasGiven(QStringLiteral("port"));
+    if (instrument == (usage.PositionalCount() == 2)) {
+        PrintError(QStringLiteral(
+            "q720ctl diff: compare two files, or one file with --port DEVICE or --simulate"));
+        return 2;
+    }
+
+    CliMessages messages;
+    CQX1720_Document a(messages);
+    if (!a.OnOpenDocument(usage.Positional(0)))
+        return 2;
+    CQX1720_Document b(messages);
+    if (instrument) {
+        // Read into the file's parameters, as read --base does: what the instrument does not
+        // send stays as in the file.
+        if (!b.OnOpenDocument(usage.Positional(0)))
+            return 2;
+        if (RunProcedure(ReadParameters, usage, simulate, simulateOptions, b, messages) != 0)
+            return 2;
+    } else if (!b.OnOpenDocument(usage.Positional(1))) {
+        return 2;
+    }
+
+    const std::vector<ParameterDifference> differences = CompareParameters(a.Config(), b.Config());
+    PrintOut(usage.IsSet(QStringLiteral("json")) ? Json(differences) : Text(differences));
+    return differences.empty() ? 0 : 1;
+}
+
+} // namespace q720::cli
