@@ -4,6 +4,7 @@
 //   q720_snapshots OUT_DIR
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "dialogs/differences_dialog.h"
 #include "model/document.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
@@ -105,6 +106,21 @@ int main(int argc, char** argv) {
     SnapModal(QStringLiteral("print_preview"), [&frame] {
         frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW);
     });
+    // The Differences window with what a read typically changes.
+    {
+        q720::CConfig before;
+        q720::CConfig read = before;
+        read.configName = QByteArrayLiteral("PUMP-7");
+        read.machineFactor = 12.5;
+        read.limitLow[1] = 450.0;
+        read.relayA = 3;
+        q720::DifferencesDialog window(&frame);
+        window.SetDifferences(q720::CompareParameters(before, read),
+                              QStringLiteral("pump-7.qxc, 10:42:17"));
+        window.show();
+        Wait(200);
+        Save(window, QStringLiteral("differences"));
+    }
     app.ExitInstance();
     return failures == 0 ? 0 : 1;
 }

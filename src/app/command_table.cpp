@@ -81,6 +81,8 @@ constexpr CommandRow kCommands[] = {
      .handler = &Frame::OnViewToolbar},
     {.id = ID_VIEW_STATUS_BAR, .menu = View, .text = "&Status Bar", .style = S::Check,
      .handler = &Frame::OnViewStatusBar},
+    {.id = ID_VIEW_DIFFERENCES, .menu = View, .separatorBefore = true, .text = "&Differences...",
+     .enabling = E::DifferencesFound, .handler = &Frame::OnViewDifferences},
 
     {.id = ID_SETTINGS_INTERFACE, .menu = Settings, .text = "&Interface...",
      .enabling = E::NotPolling, .handler = &CQX1720App::OnSettingsInterface},
@@ -124,6 +126,8 @@ bool Allows(Enabling rule, const CommandState& s) {
         return idleWithPort && s.calibrationCode;
     case Enabling::DocumentModified:
         return s.documentModified;
+    case Enabling::DifferencesFound:
+        return s.differencesFound;
     case Enabling::Never:
         return false;
     }

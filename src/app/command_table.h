@@ -46,6 +46,8 @@ enum class Enabling : uint8_t {
     IdleWithPortAndSerialNumberCode,
     IdleWithPortAndCalibrationCode,
     DocumentModified,
+    // The last Read Parameters changed parameters of the document.
+    DifferencesFound,
     // Belongs to the device family's other member ("QX1720").
     Never,
 };
@@ -57,6 +59,7 @@ struct CommandState {
     bool serialNumberCode = false;
     bool calibrationCode = false;
     bool documentModified = false;
+    bool differencesFound = false;
 };
 
 bool Allows(Enabling rule, const CommandState& state);

@@ -96,7 +96,8 @@ CommandState CQX1720_MainFrame::State() const {
                         .portOpen = app_.IsPortOpen(),
                         .serialNumberCode = app_.m_serialNumberEnabled,
                         .calibrationCode = app_.m_calibrationEnabled,
-                        .documentModified = document_.IsModified()};
+                        .documentModified = document_.IsModified(),
+                        .differencesFound = !differences_.empty()};
 }
 
 void CQX1720_MainFrame::OnViewToolbar() {

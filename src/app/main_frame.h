@@ -4,10 +4,12 @@
 #include "comm/notifications.h"
 #include "comm/parameter_procedures.h"
 #include "comm/transfer_notices.h"
+#include "entry/parameter_diff.h"
 #include "model/user_messages.h"
 
 #include <QBasicTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 
@@ -21,6 +23,7 @@ class CMainStatusBar;
 class CQX1720App;
 class CQX1720_Document;
 class CQX1720_FormView;
+class DifferencesDialog;
 class IUserMessages;
 
 // The program's single top-level window: menus, toolbar, status bar, the instrument commands
@@ -80,6 +83,9 @@ public:
     void OnFileExportPdf();
     void OnViewToolbar();
     void OnViewStatusBar();
+    // What the last Read Parameters changed, in a window of its own.
+    void OnViewDifferences();
+    const std::vector<ParameterDifference>& Differences() const { return differences_; }
     void OnAppExit();
 
     // Window messages of the device operations, handled before this returns.
@@ -135,6 +141,9 @@ private:
     bool tickHeldBack_ = false;
     bool placementRestored_ = false;
     QBasicTimer measureTimer_;
+    std::vector<ParameterDifference> differences_;
+    QString differencesSource_;
+    QPointer<DifferencesDialog> differencesWindow_;
 };
 
 } // namespace q720

@@ -9,10 +9,12 @@
 #include "comm/measure_cycle.h"
 #include "comm/parameter_procedures.h"
 #include "dialogs/device_info_dialog.h"
+#include "dialogs/differences_dialog.h"
 #include "model/document.h"
 #include "model/string_table.h"
 
 #include <QPageLayout>
+#include <QTime>
 
 namespace q720 {
 
@@ -46,7 +48,34 @@ void CQX1720_MainFrame::OnReadParameters() {
             return;
     }
     statusBar_->SetMessage(IDS_READING);
-    RunDeviceOperation([this] { ReadParameters(app_.Seams(), Job()); });
+    const CConfig before = document_.Config();
+    bool completed = false;
+    RunDeviceOperation([this, &completed] { completed = ReadParameters(app_.Seams(), Job()); });
+    if (!completed)
+        return;
+    differences_ = CompareParameters(before, document_.Config());
+    differencesSource_ = QStringLiteral("%1, %2").arg(
+        document_.Title(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    if (differencesWindow_)
+        differencesWindow_->SetDifferences(differences_, differencesSource_);
+    if (!differences_.empty()) {
+        const QString count = differences_.size() == 1
+                                  ? QStringLiteral("1 parameter")
+                                  : QStringLiteral("%1 parameters").arg(differences_.size());
+        statusBar_->SetMessageText(LoadText(IDS_DIFFERENCES_HINT).arg(count));
+    }
+    UpdateCommandUI();
+}
+
+void CQX1720_MainFrame::OnViewDifferences() {
+    if (!differencesWindow_) {
+        differencesWindow_ = new DifferencesDialog(this);
+        differencesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    differencesWindow_->SetDifferences(differences_, differencesSource_);
+    differencesWindow_->show();
+    differencesWindow_->raise();
+    differencesWindow_->activateWindow();
 }
 
 void CQX1720_MainFrame::OnWriteParameters() {

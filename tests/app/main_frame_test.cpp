@@ -67,7 +67,7 @@ TEST_F(MenusAndToolbar, MenusInOrderWithoutServiceMenu) {
     EXPECT_EQ(menus[2], (QStringList{"&System...", "Se&nsor...", "&Analog Output...", "&Limits...",
                                      "&Relay Control...", "&Parameter Protection...", "|",
                                      "&Configuration Name..."}));
-    EXPECT_EQ(menus[3], (QStringList{"&Toolbar", "&Status Bar"}));
+    EXPECT_EQ(menus[3], (QStringList{"&Toolbar", "&Status Bar", "|", "&Differences..."}));
     EXPECT_EQ(menus[4], (QStringList{"&Interface...", "&Display Interval..."}));
     EXPECT_EQ(menus[5], (QStringList{"&About..."}));
 }
@@ -151,6 +151,7 @@ TEST_F(StatusBarPanes, EveryCommandPromptsInPaneZero) {
         {ID_APP_EXIT, "Quit the application; prompts to save configuration file."},
         {ID_VIEW_TOOLBAR, "Show or hide the toolbar."},
         {ID_VIEW_STATUS_BAR, "Show or hide the status bar."},
+        {ID_VIEW_DIFFERENCES, "Show the parameters that the last Read Parameters changed."},
     };
     CMainStatusBar& bar = Frame().StatusBar();
     EXPECT_EQ(bar.PaneText(0), "Ready.");
