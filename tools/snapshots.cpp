@@ -4,10 +4,11 @@
 //   q720_snapshots OUT_DIR
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "dialogs/differences_dialog.h"
-#include "model/document.h"
+#include "app/main_status_bar.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
+#include "dialogs/differences_dialog.h"
+#include "model/document.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -103,9 +104,8 @@ int main(int argc, char** argv) {
     document.DeviceInfo().softwareVersion = 1.24;
     document.DeviceInfo().calibrationDate = QByteArrayLiteral("15.03.2006");
     document.deviceKnownBits = 1;
-    SnapModal(QStringLiteral("print_preview"), [&frame] {
-        frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW);
-    });
+    SnapModal(QStringLiteral("print_preview"),
+              [&frame] { frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW); });
     // The Differences window with what a read typically changes.
     {
         q720::CConfig before;
@@ -120,6 +120,11 @@ int main(int argc, char** argv) {
         window.show();
         Wait(200);
         Save(window, QStringLiteral("differences"));
+        // The status bar's note as such a read leaves it.
+        frame.StatusBar().SetNote(
+            QStringLiteral("The read changed 4 parameters - see View > Differences"));
+        Wait(100);
+        Save(frame, QStringLiteral("main_note"));
     }
     app.ExitInstance();
     return failures == 0 ? 0 : 1;

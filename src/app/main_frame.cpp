@@ -20,6 +20,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 namespace q720 {
@@ -62,6 +63,8 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     CreateToolBar();
     statusBar_ = new CMainStatusBar(this);
     setStatusBar(statusBar_);
+    connect(statusBar_->Note(), &QToolButton::clicked, this,
+            [this] { RunCommand(ID_VIEW_DIFFERENCES); });
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
     resize(DefaultWidth(), kDefaultHeight);

@@ -58,12 +58,11 @@ void CQX1720_MainFrame::OnReadParameters() {
         document_.Title(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     if (differencesWindow_)
         differencesWindow_->SetDifferences(differences_, differencesSource_);
-    if (!differences_.empty()) {
-        const QString count = differences_.size() == 1
-                                  ? QStringLiteral("1 parameter")
-                                  : QStringLiteral("%1 parameters").arg(differences_.size());
-        statusBar_->SetMessageText(LoadText(IDS_DIFFERENCES_HINT).arg(count));
-    }
+    const QString count = differences_.size() == 1
+                              ? QStringLiteral("1 parameter")
+                              : QStringLiteral("%1 parameters").arg(differences_.size());
+    statusBar_->SetNote(differences_.empty() ? QString()
+                                             : LoadText(IDS_DIFFERENCES_HINT).arg(count));
     UpdateCommandUI();
 }
 

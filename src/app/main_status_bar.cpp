@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyle>
+#include <QToolButton>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -68,6 +69,13 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
             addPermanentWidget(label);
         }
         panes_[i] = label;
+        if (i == Message) {
+            note_ = new QToolButton(this);
+            note_->setObjectName(QStringLiteral("note"));
+            note_->setAutoRaise(true);
+            note_->hide();
+            addWidget(note_);
+        }
     }
     SetTransmit(false);
     SetReceive(false);
@@ -146,6 +154,11 @@ int CMainStatusBar::WidthToShow(const QString& text) const {
 
 QString CMainStatusBar::PaneText(int pane) const {
     return panes_[pane]->text();
+}
+
+void CMainStatusBar::SetNote(const QString& text) {
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
 }
 
 } // namespace q720

@@ -6,6 +6,7 @@
 #include <array>
 
 class QLabel;
+class QToolButton;
 
 namespace q720 {
 
@@ -30,6 +31,10 @@ public:
     bool LockKeysShown() const { return lockKeysKnown_; }
 
     QString PaneText(int pane) const;
+    // A note of this program's own beside the message pane, which keeps its texts; it stays
+    // until replaced, is hidden while empty, and can be clicked.
+    void SetNote(const QString& text);
+    QToolButton* Note() const { return note_; }
     // The bar's width that shows this text whole in the message pane beside the other panes.
     int WidthToShow(const QString& text) const;
 
@@ -37,6 +42,7 @@ private:
     void SetPane(int pane, const QString& text);
 
     std::array<QLabel*, PaneCount> panes_{};
+    QToolButton* note_ = nullptr;
     bool lockKeysKnown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/main_status_bar.h"
 #include "dialogs/differences_dialog.h"
 
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace q720;
@@ -33,11 +34,14 @@ TEST_F(Differences, ReadThatChangesParametersListsThemInTheirWindow) {
     ASSERT_TRUE(Frame().RunCommand(ID_READ_PARAMETERS));
     // The specified flow is untouched: the question, no further box.
     EXPECT_EQ(messages.Boxes().size(), 1u);
-    EXPECT_EQ(Frame().StatusBar().PaneText(0),
-              "Read Parameters changed 2 parameters - View > Differences lists them.");
+    // The message pane says what it always says; the note beside it tells of the list.
+    EXPECT_EQ(Frame().StatusBar().PaneText(0), "Ready.");
+    QToolButton* note = Frame().StatusBar().Note();
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "The read changed 2 parameters - see View > Differences");
     EXPECT_TRUE(Frame().Action(ID_VIEW_DIFFERENCES)->isEnabled());
 
-    ASSERT_TRUE(Frame().RunCommand(ID_VIEW_DIFFERENCES));
+    note->click();
     auto* window = Frame().findChild<DifferencesDialog*>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -69,7 +73,7 @@ TEST_F(Differences, IdenticalReadLeavesNothingToShow) {
     EXPECT_TRUE(Frame().Differences().empty());
     EXPECT_EQ(window->List()->topLevelItemCount(), 0);
     EXPECT_FALSE(Frame().Action(ID_VIEW_DIFFERENCES)->isEnabled());
-    EXPECT_EQ(Frame().StatusBar().PaneText(0), "Ready.");
+    EXPECT_TRUE(Frame().StatusBar().Note()->isHidden());
 }
 
 TEST_F(Differences, FailedReadKeepsTheLastList) {
