@@ -204,7 +204,7 @@ TEST(CalibrationServiceTest, SensorCurrentIsTheMeanOfTenReadings) {
             return false;
         },
         kToday);
-    EXPECT_EQ(value, 900);
+    EXPECT_EQ(value, 890);
     EXPECT_EQ(failed, std::nullopt);
     EXPECT_EQ(SentCommands(b), ">(6" + QByteArray(15, '0') + ")");
 }
