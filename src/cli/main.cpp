@@ -5,6 +5,7 @@
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
 #include "cli/report_command.h"
+#include "cli/service_commands.h"
 #include "model/constants.h"
 #include "model/string_table.h"
 
@@ -33,6 +34,8 @@ const Command kCommands[] = {
     {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
     {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
     {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
+    {"serial", "read or change the instrument's serial number (service)", q720::cli::RunSerial},
+    {"calibrate", "show the instrument's calibration values (service)", q720::cli::RunCalibrate},
 };
 
 QString Overview() {
@@ -42,7 +45,7 @@ QString Overview() {
     for (const Command& c : kCommands)
         text +=
             QStringLiteral("  %1%2\n")
-                .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
+                .arg(QString::fromLatin1(c.name).leftJustified(10), QString::fromLatin1(c.summary));
     text += QStringLiteral("\n'q720ctl COMMAND --help' describes a command.\n"
                            "Exit status: 0 done, 1 refused or failed, 2 wrong usage.\n");
     return text;
