@@ -23,8 +23,11 @@ SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent)
     setWindowTitle(QStringLiteral("Service  < Serial Number >"));
 
     number_ = new RuledEdit(kSerialNumber, messages, &CheckSerialNumberText, this);
-    connect(number_, &RuledEdit::focusLeft, this,
-            [this] { number_->setText(FormatLong(TextToLong(number_->text()))); });
+    connect(number_, &RuledEdit::focusLeft, this, [this] {
+        // OK with the focus still in the field takes the text as typed, zeros and all.
+        if (!closing_)
+            number_->setText(FormatLong(TextToLong(number_->text())));
+    });
     auto* label = new QLabel(LoadText(IDS_REPORT_SERIAL_NUMBER), this);
     label->setBuddy(number_);
 
@@ -45,6 +48,11 @@ SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent)
 
 void SerialNumberDialog::SetText(const QByteArray& text) {
     number_->setText(QString::fromLatin1(text));
+}
+
+void SerialNumberDialog::done(int result) {
+    closing_ = true;
+    QDialog::done(result);
 }
 
 QByteArray SerialNumberDialog::Text() const {

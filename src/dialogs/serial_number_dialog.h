@@ -18,7 +18,10 @@ public:
     void SetText(const QByteArray& text);
     QByteArray Text() const;
 
+    void done(int result) override;
+
 private:
+    bool closing_ = false;
     RuledEdit* number_ = nullptr;
 };
 
