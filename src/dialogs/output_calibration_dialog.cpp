@@ -99,6 +99,7 @@ OutputCalibrationDialog::OutputCalibrationDialog(const CommSeams& seams, Calibra
     valueRow->addWidget(minus_);
     valueRow->addWidget(plus_);
 
+    determine_->setMinimumWidth(determine_->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         calibration::StepText(this, kStep1, LoadText(static_cast<int>(item_.title) + 1)));
@@ -109,7 +110,7 @@ OutputCalibrationDialog::OutputCalibrationDialog(const CommSeams& seams, Calibra
     layout->addLayout(valueRow);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    calibration::FixSize(this, 260, 150);
+    calibration::FixSize(this, 280, 100);
     measured_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -70,6 +70,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     valueRow->addWidget(valueField_, 1);
     valueRow->addStretch(1);
 
+    determine_->setMinimumWidth(determine_->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calibration::StepText(
         this, kStep1,
@@ -84,7 +85,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     layout->addLayout(valueRow);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    calibration::FixSize(this, 260, 130);
+    calibration::FixSize(this, 280, 100);
     measured_->setFocus(Qt::OtherFocusReason);
 }
 

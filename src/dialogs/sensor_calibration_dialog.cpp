@@ -55,6 +55,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     valueRow->addWidget(valueField_, 1);
     valueRow->addStretch(1);
 
+    determine->setMinimumWidth(determine->sizeHint().width());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calibration::StepText(this, kStep1, LoadText(title + 1)));
     layout->addLayout(setRow);
@@ -63,7 +64,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     layout->addLayout(valueRow);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    calibration::FixSize(this, 260, 130);
+    calibration::FixSize(this, 280, 100);
     determine->setFocus(Qt::OtherFocusReason);
 }
 
