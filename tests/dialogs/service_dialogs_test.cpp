@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 using namespace q720;
 using namespace q720::test;
@@ -314,6 +315,25 @@ TEST(CalibrationDialog, SameValuesAreNoChange) {
     EXPECT_FALSE(Button(dialog, 729)->isEnabled());
     Button(dialog, 2)->click(); // no question
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The output items get the output's zero point and full scale, the voltage items as the current
+// items: the end point's nominal value is the end point itself.
+TEST(CalibrationDialog, OutputItemsWorkFromZeroAndFullScale) {
+    for (const auto& [item, voltage, nominal] :
+         {std::tuple{Item::CurrentStart, false, 680}, std::tuple{Item::CurrentEnd, false, 3000},
+          std::tuple{Item::VoltageStart, true, 680}, std::tuple{Item::VoltageEnd, true, 3000}}) {
+        ServiceBench b;
+        int64_t shown = -1;
+        WhenModal<OutputCalibrationDialog>([&shown](OutputCalibrationDialog& dialog) {
+            shown = dialog.NominalValue();
+            dialog.reject();
+        });
+        EXPECT_EQ(CalibrationDialog::RunItemDialog(b.seams, item, Selection(voltage), nullptr),
+                  std::nullopt);
+        EXPECT_EQ(shown, nominal) << static_cast<int>(item);
+        EXPECT_EQ(b.device.OutputOverride(), 0);
+    }
 }
 
 using ServiceCommand = AppTest;
