@@ -358,9 +358,10 @@ Q720Device::Response Q720Device::ExecuteService(char command, FieldReader& field
     // Leaving is always allowed: a PC that lost track of the mode can always get out of it.
     if (command == ')') {
         serviceMode_ = false;
+        const bool wasDriven = outputOverride_.has_value();
         outputOverride_.reset();
         service_ = storedService_;
-        if (outputObserver_)
+        if (wasDriven && outputObserver_)
             outputObserver_(*this);
         return {};
     }

@@ -133,7 +133,7 @@ public:
     double QuartzFrequency() const;
     // The raw reading of the sensor current input (channel 3) at the calibrator's current.
     int32_t SensorCurrentReading() const;
-    // Called whenever '3' or ')' changes what drives the output (on the serving thread).
+    // Called whenever '3' drives the output and when ')' ends that (on the serving thread).
     void SetOutputObserver(std::function<void(const Q720Device&)> observer) {
         outputObserver_ = std::move(observer);
     }

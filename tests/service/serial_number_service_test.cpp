@@ -33,6 +33,7 @@ TEST(SerialNumberServiceTest, ChangedTextIsWrittenWithTheWholeSequence) {
     EXPECT_EQ(RunSerialNumberService(b.seams, 0, device, editor.Fn()), ServiceOutcome::Written);
     EXPECT_EQ(editor.shown, "12345678");
     EXPECT_EQ(SentCommands(b), ":(;*)");
+    EXPECT_EQ(b.Sends(), 5) << "the main window sees each transmission";
     EXPECT_EQ(device.serialNumber, 4711);
     EXPECT_EQ(b.device.StoredService().serialNumber, 4711);
     EXPECT_FALSE(b.device.InServiceMode());

@@ -334,6 +334,11 @@ TEST(DeviceServiceCommands, OutputQuartzAndSensorFollowTheFactoryValues) {
     Exchange(device, Request('(', "803514"));
     EXPECT_EQ(Exchange(device, Request('0', "03")), Response("\x02"
                                                              "0000045\x03"));
+    // Leaving service mode without having driven the output changes nothing there.
+    int changes = 0;
+    device.SetOutputObserver([&changes](const Q720Device&) { ++changes; });
+    Exchange(device, Request(')'));
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(DeviceMeasureData, MeasureValuesFollowTheTime) {
