@@ -147,6 +147,13 @@ TEST(OutputCalibrationDialog, StepsStopAtTheConverterRange) {
     EXPECT_TRUE(b.messages.Boxes()[0].text.startsWith("The value 40950 can't be sent to Q720"));
     EXPECT_FALSE(Button(dialog, 1)->isEnabled());
     EXPECT_FALSE(Button(dialog, 205)->isEnabled());
+    // Confirmed all the same (Enter reaches no disabled button): the range rule keeps it open.
+    b.messages.Expect(BoxAnswer::Ok);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(b.messages.Lines().size(), 2U);
+    EXPECT_EQ(b.messages.Lines()[1], "Invalid Input  < Kalibrierwert >: The input value must be "
+                                     "within the range\n0 ... 4095 !");
 
     dialog.reject();
     EXPECT_EQ(b.device.OutputOverride(), 0);
