@@ -3,7 +3,7 @@
 #include "comm/comm_seams.h"
 #include "model/device_info.h"
 #include "service/calibration_math.h"
-#include "service/serial_number_service.h"
+#include "service/service_outcome.h"
 
 #include <QDate>
 #include <functional>

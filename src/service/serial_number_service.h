@@ -2,6 +2,7 @@
 
 #include "comm/comm_seams.h"
 #include "model/device_info.h"
+#include "service/service_outcome.h"
 
 #include <QByteArray>
 #include <functional>
@@ -10,16 +11,6 @@
 namespace q720 {
 
 extern const char kSerialNumberLogName[];
-
-// How a service function ended.
-enum class ServiceOutcome {
-    ReadFailed,  // a read before the dialog failed; nothing was written
-    Cancelled,   // the dialog was cancelled (the calibration still ends service mode)
-    Unchanged,   // confirmed without a change: nothing was sent
-    Refused,     // the text is no serial number: nothing was sent
-    Written,     // every command succeeded
-    WriteFailed, // a command after the dialog failed
-};
 
 // The serial number dialog: given the number's text, the text at OK, or nothing on Cancel.
 using SerialNumberEditor = std::function<std::optional<QByteArray>(const QByteArray& text)>;
