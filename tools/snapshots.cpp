@@ -9,6 +9,11 @@
 #include "app/qx1720_app.h"
 #include "dialogs/differences_dialog.h"
 #include "model/document.h"
+#include "dialogs/calibration_dialog.h"
+#include "dialogs/output_calibration_dialog.h"
+#include "dialogs/quartz_calibration_dialog.h"
+#include "dialogs/sensor_calibration_dialog.h"
+#include "service/service_codes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +76,10 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     q720::AppSettings settings(home.filePath(QStringLiteral("settings.ini")));
     settings.SetValue(QStringLiteral("Settings"), QStringLiteral("DisplayInterval"), 250);
+    settings.SetValue(QStringLiteral("Service"), QStringLiteral("PW-SerialNumber"),
+                      QString::fromLatin1(q720::kSerialNumberCode));
+    settings.SetValue(QStringLiteral("Service"), QStringLiteral("PW-Calibration"),
+                      QString::fromLatin1(q720::kCalibrationCode));
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
     q720::StartupOptions options;
@@ -126,6 +135,26 @@ int main(int argc, char** argv) {
         Wait(100);
         Save(frame, QStringLiteral("main_note"));
     }
+    // The service functions; the item dialogs are drawn without being opened, so they send
+    // nothing.
+    SnapModal(QStringLiteral("service_serial_number"),
+              [&frame] { frame.RunCommand(q720::ID_SERVICE_SERIAL_NUMBER); });
+    SnapModal(QStringLiteral("service_calibration"),
+              [&frame] { frame.RunCommand(q720::ID_SERVICE_CALIBRATION); });
+    using Item = q720::CalibrationItem;
+    const q720::CommSeams seams = app.Seams();
+    const q720::CalibrationSelection voltage =
+        q720::SelectionFromValues({410, 4000, -120, 0, 45, 890}, true, 0);
+    q720::CalibrationDialog selection(seams, voltage, &frame);
+    Save(selection, QStringLiteral("service_calibration_voltage"));
+    q720::OutputCalibrationDialog current(seams, Item::CurrentStart, false, 0, 410, 4000, &frame);
+    Save(current, QStringLiteral("service_output_current_start"));
+    q720::OutputCalibrationDialog volts(seams, Item::VoltageEnd, true, 0, 410, 4000, &frame);
+    Save(volts, QStringLiteral("service_output_voltage_end"));
+    q720::QuartzCalibrationDialog quartz(seams, 0, &frame);
+    Save(quartz, QStringLiteral("service_quartz"));
+    q720::SensorCalibrationDialog sensor(seams, Item::SensorStart, 0, &frame);
+    Save(sensor, QStringLiteral("service_sensor_start"));
     app.ExitInstance();
     return failures == 0 ? 0 : 1;
 }

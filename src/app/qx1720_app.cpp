@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/qt_user_messages.h"
 #include "app/service_codes.h"
+#include "app/service_functions.h"
 #include "app/single_document.h"
 #include "app/window_placement.h"
 #include "dialogs/about_dialog.h"
@@ -116,6 +117,7 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     document_ = std::make_unique<CQX1720_Document>(messages_);
     documents_ = std::make_unique<SingleDocument>(*document_, messages_, settings_, recentFiles_);
     frame_ = std::make_unique<CQX1720_MainFrame>(*this, *document_, messages_, settings_);
+    BindServiceFunctions(*this);
     if (auto* qtMessages = dynamic_cast<QtUserMessages*>(&messages_))
         qtMessages->SetMainWindow(frame_.get());
     documents_->SetDialogParent(frame_.get());

@@ -1,16 +1,4 @@
 #pragma once
 
-#include <QString>
-
-namespace q720 {
-
-// The codes that unlock the hidden service functions. They are only compared, whole.
-inline constexpr char kSerialNumberCode[] = "5550193827004";
-inline constexpr char kCalibrationCode[] = "5550284716004";
-inline constexpr char kModuleAddressCode[] = "5550375605004";
-
-inline bool MatchesServiceCode(const QString& stored, const char* code) {
-    return stored == QLatin1String(code);
-}
-
-} // namespace q720
+// The codes live in the core, where q720ctl reads them too.
+#include "service/service_codes.h"

@@ -6,6 +6,7 @@
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
 #include "cli/report_command.h"
+#include "cli/service_commands.h"
 #include "model/constants.h"
 #include "model/string_table.h"
 
@@ -36,6 +37,8 @@ const Command kCommands[] = {
     {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
     {"diff", "compare two files, or a file with the instrument, field by field",
      q720::cli::RunDiff},
+    {"serial", "read or change the instrument's serial number (service)", q720::cli::RunSerial},
+    {"calibrate", "show the instrument's calibration values (service)", q720::cli::RunCalibrate},
 };
 
 QString Overview() {
@@ -45,7 +48,7 @@ QString Overview() {
     for (const Command& c : kCommands)
         text +=
             QStringLiteral("  %1%2\n")
-                .arg(QString::fromLatin1(c.name).leftJustified(8), QString::fromLatin1(c.summary));
+                .arg(QString::fromLatin1(c.name).leftJustified(10), QString::fromLatin1(c.summary));
     text += QStringLiteral("\n'q720ctl COMMAND --help' describes a command.\n"
                            "Exit status: 0 done, 1 refused or failed, 2 wrong usage.\n");
     return text;

@@ -94,6 +94,14 @@ void CAsciiBuffer::AppendInteger(int64_t value, int width) {
     Append(text, width);
 }
 
+void CAsciiBuffer::AppendInteger(int64_t value, int width, int64_t min, int64_t max) {
+    if (value < min || value > max) {
+        Reject(FormatC("%lld", static_cast<long long>(value)));
+        return;
+    }
+    AppendInteger(value, width);
+}
+
 void CAsciiBuffer::AppendText(const QByteArray& text, int width) {
     QByteArray field = text.left(width);
     field.append(width - field.size(), ' ');

@@ -38,6 +38,8 @@ public:
     void AppendScaled(double value, int factor);
     // width 4 or 8 characters with leading zeros ("%04ld"; "-120" fits).
     void AppendInteger(int64_t value, int width);
+    // As above, and refused outside [min, max] as well.
+    void AppendInteger(int64_t value, int width, int64_t min, int64_t max);
     // Padded on the right with spaces, then cut to exactly `width` characters.
     void AppendText(const QByteArray& text, int width);
 

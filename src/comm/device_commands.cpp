@@ -2,7 +2,9 @@
 
 #include "comm/device_rules.h"
 #include "entry/formats.h"
+#include "service/calibration_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -262,8 +264,14 @@ bool CDeviceCommands::ReadCalibrationValues(uint8_t module, std::array<int32_t, 
 }
 
 bool CDeviceCommands::WriteCalibrationValues(uint8_t module, const std::array<int32_t, 6>& values) {
+    std::array<int64_t, 6> wide{};
+    std::copy(values.begin(), values.end(), wide.begin());
+    return WriteCalibrationValues(module, wide);
+}
+
+bool CDeviceCommands::WriteCalibrationValues(uint8_t module, const std::array<int64_t, 6>& values) {
     sendPayload_.Clear();
-    for (int32_t value : values)
+    for (int64_t value : values)
         sendPayload_.AppendInteger(value, 4);
     return Execute(module, '7', 0);
 }
@@ -287,9 +295,9 @@ bool CDeviceCommands::ReadCalibrationMeasurement(uint8_t module, uint8_t channel
     return true;
 }
 
-bool CDeviceCommands::WriteCalibrationValue(uint8_t module, int32_t value) {
+bool CDeviceCommands::WriteCalibrationValue(uint8_t module, int64_t value) {
     sendPayload_.Clear();
-    sendPayload_.AppendInteger(value, 4);
+    sendPayload_.AppendInteger(value, 4, kConverterMin, kConverterMax);
     return Execute(module, '3', 0);
 }
 

@@ -62,10 +62,13 @@ public:
     // Element 0 is the first value on the wire.
     bool ReadCalibrationValues(uint8_t module, std::array<int32_t, 6>& values);
     bool WriteCalibrationValues(uint8_t module, const std::array<int32_t, 6>& values);
+    // Values that do not fit their four characters are refused, and nothing is sent.
+    bool WriteCalibrationValues(uint8_t module, const std::array<int64_t, 6>& values);
     // Sends `today` as "ddmmyy" and hands that text back in `sent`.
     bool WriteCalibrationDate(uint8_t module, const QDate& today, QByteArray& sent);
     bool ReadCalibrationMeasurement(uint8_t module, uint8_t channel, int32_t& value);
-    bool WriteCalibrationValue(uint8_t module, int32_t value);
+    // Drives the analog output with converter steps; refused outside 0 to 4095.
+    bool WriteCalibrationValue(uint8_t module, int64_t value);
 
 private:
     // A command without request fields.

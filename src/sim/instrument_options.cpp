@@ -219,6 +219,9 @@ bool ApplyInstrumentOption(const QString& name, const QString& value, Instrument
         if (!ok)
             return Fail(error, "relays: two hex digits, relay 1 in bit 0, e.g. 05");
         device.fixedRelayBits = static_cast<uint8_t>(bits);
+    } else if (name == "sensor-current") {
+        if (!ParseReal(v, 0.0, 50.0, &device.sensorCurrentMa))
+            return Fail(error, "sensor-current: milliamperes from 0 to 50, e.g. 0.5");
     } else if (name == "fault") {
         Fault fault{FaultKind::NoAnswer};
         if (!ParseFault(v, &fault, error))
@@ -291,6 +294,8 @@ QString InstrumentOptionsHelp() {
                "                    it unless pinned too\n"
                "  output=PERCENT    pins the analog output, 0 to 100\n"
                "  relays=HH         pins the relay byte in hex, relay 1 in bit 0, e.g. 05\n"
+               "  sensor-current=MA what a calibrator feeds into the sensor current input\n"
+               "                    (default 27)\n"
                "  fault=SPEC        a fault, repeatable: KIND[:COMMAND[:COUNT[:VALUE[:SKIP]]]]\n"
                "                    KIND: %1\n"
                "                    COMMAND: one character (':' too), all or 0xHH (default all)\n"

@@ -32,6 +32,7 @@ QString HelpText() {
                "                      the moving speed\n"
                "  --actual VALUE, --output PERCENT, --relays HH\n"
                "                      pinned measure values\n"
+               "  --sensor-current MA the calibrator's current at the sensor input\n"
                "  --fault SPEC        fault injection, repeatable (see fault= below)\n"
                "  --no-pace           take requests and reply at once instead of at 2400 baud\n"
                "  --link PATH         symbolic link to the terminal, removed at the end\n"
@@ -47,6 +48,20 @@ QString HelpText() {
                  .prepend("    "));
 }
 
+QString OutputReport(const Q720Device& device) {
+    const std::optional<double> level = device.OutputLevel();
+    if (!level)
+        return QStringLiteral("analog output: back to normal operation\n");
+    const QString meter =
+        device.HasCurrentOutput()
+            ? QStringLiteral("%1 V at a 50 Ohm burden").arg(*level * 50.0, 0, 'f', 4)
+            : QStringLiteral("%1 V").arg(*level, 0, 'f', 4);
+    return QStringLiteral("analog output: converter value %1, %2; PWM frequency %3 Hz\n")
+        .arg(*device.OutputOverride())
+        .arg(meter)
+        .arg(device.QuartzFrequency(), 0, 'f', 3);
+}
+
 int Usage(const QString& message) {
     std::fprintf(stderr, "q720-sim: %s\nTry q720-sim --help.\n", qPrintable(message));
     return kExitUsage;
@@ -58,9 +73,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QStringList valued = {"model",  "firmware", "serial", "date",   "address",
-                                "status", "speed",    "swing",  "period", "actual",
-                                "output", "relays",   "fault",  "link",   "options"};
+    const QStringList valued = {
+        "model",  "firmware", "serial", "date",   "address", "status", "speed",   "swing",
+        "period", "actual",   "output", "relays", "fault",   "link",   "options", "sensor-current"};
     for (const QString& name : valued)
         parser.addOption(QCommandLineOption(name, name, "value"));
     parser.addOption(QCommandLineOption("no-pace"));
@@ -109,6 +124,11 @@ int main(int argc, char** argv) {
                          reply.delayMs);
         });
     }
+    // What the service technician's meters would show while a calibration drives the output.
+    instrument.WithDevice([](Q720Device& device) {
+        device.SetOutputObserver(
+            [](const Q720Device& d) { std::fputs(qPrintable(OutputReport(d)), stderr); });
+    });
     if (!instrument.Start(&error)) {
         std::fprintf(stderr, "q720-sim: %s\n", qPrintable(error));
         return kExitFailed;

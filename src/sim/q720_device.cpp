@@ -358,8 +358,11 @@ Q720Device::Response Q720Device::ExecuteService(char command, FieldReader& field
     // Leaving is always allowed: a PC that lost track of the mode can always get out of it.
     if (command == ')') {
         serviceMode_ = false;
+        const bool wasDriven = outputOverride_.has_value();
         outputOverride_.reset();
         service_ = storedService_;
+        if (wasDriven && outputObserver_)
+            outputObserver_(*this);
         return {};
     }
     if (!serviceMode_)
@@ -403,9 +406,8 @@ Q720Device::Response Q720Device::ExecuteService(char command, FieldReader& field
             return Refuse(command, kStatusBadField);
         if (channel > 7)
             return Refuse(command, kStatusOutOfRange);
-        // Channel 3 is the sensor current input, 900 steps at 27 mA; the others read nothing.
-        const double reading = channel == 3 ? settings_.sensorCurrentMa * 100.0 / 3.0 : 0.0;
-        r.data = EncodeInt(static_cast<int32_t>(std::lround(reading)), 4);
+        // Channel 3 is the sensor current input; the others read nothing.
+        r.data = EncodeInt(channel == 3 ? SensorCurrentReading() : 0, 4);
         return r;
     }
     case '3': {
@@ -415,11 +417,36 @@ Q720Device::Response Q720Device::ExecuteService(char command, FieldReader& field
         if (value < 0 || value > 4095)
             return Refuse(command, kStatusOutOfRange);
         outputOverride_ = value;
+        if (outputObserver_)
+            outputObserver_(*this);
         return r;
     }
     default:
         return Refuse(command, kStatusUnknownCommand);
     }
+}
+
+bool Q720Device::HasCurrentOutput() const {
+    return TestBit(statusBytes_[1], 7);
+}
+
+std::optional<double> Q720Device::OutputLevel() const {
+    if (!outputOverride_)
+        return std::nullopt;
+    const std::array<int32_t, 6>& c = settings_.calibrationValues;
+    const double fullScale = HasCurrentOutput() ? 0.02 : 10.0;
+    const double span = c[1] != c[0] ? c[1] - c[0] : 1.0;
+    return std::max(0.0, fullScale * (*outputOverride_ - c[0]) / span);
+}
+
+double Q720Device::QuartzFrequency() const {
+    return 1952.5 - settings_.calibrationValues[2] / 1000.0;
+}
+
+int32_t Q720Device::SensorCurrentReading() const {
+    const std::array<int32_t, 6>& c = settings_.calibrationValues;
+    const double reading = c[4] + (c[5] - c[4]) * (settings_.sensorCurrentMa - 0.5) / 26.5;
+    return static_cast<int32_t>(std::clamp<long>(std::lround(reading), 0, 9999));
 }
 
 MeasureValues Q720Device::Measure(uint32_t nowMs) const {

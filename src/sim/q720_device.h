@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -61,6 +62,10 @@ struct DeviceSettings {
     // Status bytes 1 to 4, active low. Unset: no condition present, and bit 7 of status byte 2
     // tells the output type (set: current output, clear: voltage output for "720U").
     std::optional<std::array<uint8_t, 4>> statusBytes;
+    // The values the instrument left the factory with; they also describe its hardware: the
+    // output gives 0 at converter value 0 and full scale at value 1, the quartz runs at
+    // 1952.5 Hz - value 2 / 1000, and the sensor input reads value 4 at 0.5 mA and value 5 at
+    // 27 mA. A calibration walked through on it so gives back these values.
     std::array<int32_t, 6> calibrationValues{410, 4000, -120, 0, 45, 890};
     CConfig parameters;            // parameter memory and EEPROM at power-up
     double sensorCurrentMa = 27.0; // what a calibrator feeds into the sensor current input
@@ -120,7 +125,20 @@ public:
     const ServiceData& StoredService() const { return storedService_; } // what '*' kept
     // The converter value that '3' drives the analog output with, while in service mode.
     std::optional<int32_t> OutputOverride() const { return outputOverride_; }
+    // What a meter at the output reads while '3' drives it: amperes for a current output, volts
+    // for a voltage output.
+    std::optional<double> OutputLevel() const;
+    bool HasCurrentOutput() const;
+    // The PWM frequency at X6-6, in Hz.
+    double QuartzFrequency() const;
+    // The raw reading of the sensor current input (channel 3) at the calibrator's current.
+    int32_t SensorCurrentReading() const;
+    // Called whenever '3' drives the output and when ')' ends that (on the serving thread).
+    void SetOutputObserver(std::function<void(const Q720Device&)> observer) {
+        outputObserver_ = std::move(observer);
+    }
 
+    void SetSensorCurrent(double milliamperes) { settings_.sensorCurrentMa = milliamperes; }
     void SetStatusBytes(const std::array<uint8_t, 4>& statusBytes) { statusBytes_ = statusBytes; }
     // Pins the measure values (for tests that need exact numbers); unset: they follow the time.
     void SetFixedMeasure(std::optional<MeasureValues> values) { fixedMeasure_ = values; }
@@ -158,6 +176,7 @@ private:
     ServiceData storedService_;
     bool serviceMode_ = false;
     std::optional<int32_t> outputOverride_;
+    std::function<void(const Q720Device&)> outputObserver_;
     std::vector<Fault> faults_;
     std::mt19937 random_;
     int requestCount_ = 0;

@@ -224,8 +224,8 @@ TEST(CliFileCommands, CheckRunsEveryDialogsRules) {
 }
 
 TEST(CliUsage, HelpOnEveryCommand) {
-    for (const char* command :
-         {"new", "show", "set", "check", "read", "write", "info", "measure"}) {
+    for (const char* command : {"new", "show", "set", "check", "read", "write", "info", "measure",
+                                "serial", "calibrate"}) {
         CtlResult r = Ctl({command, "--help"});
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_TRUE(r.out.contains(QString("q720ctl %1").arg(command))) << r.out.toStdString();

@@ -207,7 +207,7 @@ TEST(DeviceCommandsTest, ServiceSequence) {
     EXPECT_EQ(sent, "050324");
     int32_t measured = 0;
     ASSERT_TRUE(device.ReadCalibrationMeasurement(0, 3, measured));
-    EXPECT_EQ(measured, 900);
+    EXPECT_EQ(measured, 890);
     ASSERT_TRUE(device.WriteCalibrationValue(0, 2047));
     EXPECT_EQ(b.device.OutputOverride(), 2047);
     ASSERT_TRUE(device.StoreServiceData(0));

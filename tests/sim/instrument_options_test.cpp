@@ -11,7 +11,7 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
     ASSERT_TRUE(ParseInstrumentOptions(
         "model=720U, firmware=1.23,serial=42,date=010203,address=7,status=FE7FFFFF,no-pace,"
         "verbose,link=/tmp/q720,speed=1200.5,swing=0,period=500,actual=1500,output=12.5,"
-        "relays=0A",
+        "relays=0A,sensor-current=0.5",
         options, &error))
         << error.toStdString();
     EXPECT_EQ(options.device.modelCode, "720U");
@@ -29,6 +29,7 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
     EXPECT_EQ(options.device.fixedActual, 1500.0);
     EXPECT_EQ(options.device.fixedOutputPercent, 12.5);
     EXPECT_EQ(options.device.fixedRelayBits, 0x0A);
+    EXPECT_EQ(options.device.sensorCurrentMa, 0.5);
 
     InstrumentOptions defaults;
     EXPECT_TRUE(ParseInstrumentOptions("", defaults, &error));
@@ -99,6 +100,8 @@ TEST(InstrumentOptionsTest, RefusesWhatDoesNotFitWithAMessage) {
                              "output=",
                              "relays=5",
                              "relays=GG",
+                             "sensor-current=51",
+                             "sensor-current=-0.1",
                              "pace=maybe",
                              "no-pace=1",
                              "fault=melt",

@@ -288,12 +288,57 @@ TEST(DeviceServiceCommands, CalibrationDriveAndMeasurement) {
     EXPECT_EQ(Status(Exchange(device, Request('3', "4095"))), 0);
     EXPECT_EQ(device.OutputOverride(), 4095);
     EXPECT_EQ(Exchange(device, Request('?')).mid(14, 6), "100.00");
-    // Channel 3 reads the sensor current: 27 mA are 900 steps.
+    // Channel 3 reads the sensor current: 27 mA are the factory's end value 890.
     EXPECT_EQ(Exchange(device, Request('0', "03")), Response("\x02"
-                                                             "0000900\x03"));
+                                                             "0000890\x03"));
     EXPECT_EQ(Status(Exchange(device, Request('0', "08"))), kStatusOutOfRange);
     Exchange(device, Request(')'));
     EXPECT_FALSE(device.OutputOverride());
+}
+
+// The hardware follows the factory calibration values: what the meters show is what a
+// calibration must find again.
+TEST(DeviceServiceCommands, OutputQuartzAndSensorFollowTheFactoryValues) {
+    struct Case {
+        const char* model;
+        int32_t drive;
+        double level;
+    };
+    // Values {410, 4000, ...}: zero output at 410, full scale at 4000.
+    const Case cases[] = {{"720I", 1128, 0.004},
+                          {"720I", 4000, 0.02},
+                          {"720I", 0, 0.0},
+                          {"720U", 1128, 2.0},
+                          {"720U", 4000, 10.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        DeviceSettings settings;
+        settings.modelCode = c.model;
+        Q720Device device(settings);
+        int changes = 0;
+        device.SetOutputObserver([&changes](const Q720Device&) { ++changes; });
+        EXPECT_FALSE(device.OutputLevel());
+        Exchange(device, Request('(', "803514"));
+        Exchange(device, Request('3', QByteArray::number(c.drive).rightJustified(4, '0')));
+        ASSERT_TRUE(device.OutputLevel());
+        EXPECT_NEAR(*device.OutputLevel(), c.level, 1e-12);
+        Exchange(device, Request(')'));
+        EXPECT_FALSE(device.OutputLevel());
+        EXPECT_EQ(changes, 2);
+    }
+
+    DeviceSettings settings;
+    settings.sensorCurrentMa = 0.5;
+    Q720Device device(settings);
+    EXPECT_DOUBLE_EQ(device.QuartzFrequency(), 1952.62);
+    Exchange(device, Request('(', "803514"));
+    EXPECT_EQ(Exchange(device, Request('0', "03")), Response("\x02"
+                                                             "0000045\x03"));
+    // Leaving service mode without having driven the output changes nothing there.
+    int changes = 0;
+    device.SetOutputObserver([&changes](const Q720Device&) { ++changes; });
+    Exchange(device, Request(')'));
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(DeviceMeasureData, MeasureValuesFollowTheTime) {

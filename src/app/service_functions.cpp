@@ -1,0 +1,57 @@
+#include "app/service_functions.h"
+
+#include "app/main_frame.h"
+#include "app/qx1720_app.h"
+#include "dialogs/calibration_dialog.h"
+#include "dialogs/serial_number_dialog.h"
+#include "model/document.h"
+#include "service/calibration_service.h"
+#include "service/serial_number_service.h"
+
+#include <QDate>
+
+namespace q720 {
+
+namespace {
+
+void RunSerialNumber(CQX1720App& app) {
+    CQX1720_MainFrame& frame = app.MainFrame();
+    CQX1720_Document& document = app.Document();
+    frame.RunDeviceOperation([&] {
+        const CommSeams seams = app.Seams();
+        const auto edit = [&](const QByteArray& text) -> std::optional<QByteArray> {
+            SerialNumberDialog dialog(seams.messages, &frame);
+            dialog.SetText(text);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return dialog.Text();
+        };
+        RunSerialNumberService(seams, document.currentModule, document.DeviceInfo(), edit);
+    });
+}
+
+void RunCalibration(CQX1720App& app) {
+    CQX1720_MainFrame& frame = app.MainFrame();
+    CQX1720_Document& document = app.Document();
+    frame.RunDeviceOperation([&] {
+        const CommSeams seams = app.Seams();
+        const auto edit = [&](CalibrationSelection& selection) {
+            CalibrationDialog dialog(seams, selection, &frame);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            selection = dialog.Selection();
+            return true;
+        };
+        RunCalibrationService(seams, document.currentModule, document.DeviceInfo(), edit,
+                              QDate::currentDate());
+    });
+}
+
+} // namespace
+
+void BindServiceFunctions(CQX1720App& app) {
+    app.MainFrame().SetCommandHandler(ID_SERVICE_SERIAL_NUMBER, [&app] { RunSerialNumber(app); });
+    app.MainFrame().SetCommandHandler(ID_SERVICE_CALIBRATION, [&app] { RunCalibration(app); });
+}
+
+} // namespace q720

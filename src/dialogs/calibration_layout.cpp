@@ -1,0 +1,44 @@
+#include "dialogs/calibration_layout.h"
+
+#include "dialogs/dialog_units.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace q720::calibration {
+
+QLabel* StepText(QDialog* dialog, int id, const QString& text) {
+    auto* label = Named(new QLabel(text, dialog), id);
+    label->setWordWrap(true);
+    return label;
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog, QPushButton** ok) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    *ok = Named(buttons->addButton(QStringLiteral("Kalibration OK"), QDialogButtonBox::AcceptRole),
+                1);
+    (*ok)->setEnabled(false);
+    Named(buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), 2);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+void FixSize(QDialog* dialog, int widthUnits, int heightUnits) {
+    const int width = DialogUnitsToPixelsX(dialog->fontMetrics(), widthUnits);
+    // Word-wrapped texts need the width first to know their height.
+    dialog->setFixedWidth(width);
+    if (QLayout* layout = dialog->layout()) {
+        layout->activate();
+        const int height =
+            std::max(DialogUnitsToPixelsY(dialog->fontMetrics(), heightUnits),
+                     layout->heightForWidth(width) > 0 ? layout->heightForWidth(width)
+                                                       : layout->sizeHint().height());
+        dialog->setFixedHeight(height);
+    }
+}
+
+} // namespace q720::calibration

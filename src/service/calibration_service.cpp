@@ -1,0 +1,70 @@
+#include "service/calibration_service.h"
+
+#include "comm/device_commands.h"
+#include "entry/formats.h"
+
+namespace q720 {
+
+const char kCalibrationLogName[] = "Q720ServiceLog.txt";
+
+namespace {
+
+constexpr int kOutputTypeByte = 1; // status byte 2
+constexpr int kCurrentOutputBit = 7;
+
+// Steps 7 to 10 after "Speichern"; false at the first failure, which ends the service there.
+bool WriteBack(CDeviceCommands& commands, uint8_t module, CDeviceInfo& device,
+               const CalibrationValues& read, const CalibrationSelection& selection,
+               const QDate& today) {
+    QByteArray sent;
+    if (!commands.WriteCalibrationValues(module, ValuesToWrite(read, selection)) ||
+        !commands.WriteCalibrationDate(module, today, sent))
+        return false;
+    device.calibrationDate = CalibrationDateText(today);
+    return commands.StoreServiceData(module) && commands.LeaveServiceMode(module);
+}
+
+} // namespace
+
+QByteArray CalibrationDateText(const QDate& date) {
+    return FormatC("%02d.%02d.20%02d", date.day(), date.month(), date.year() % 100);
+}
+
+ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
+                                     const CalibrationEditor& edit, const QDate& today) {
+    CDeviceCommands commands(seams);
+    commands.OpenTrace(QString::fromLatin1(kCalibrationLogName));
+    if (!commands.ReadStatusBytes(module, device.statusBytes))
+        return ServiceOutcome::ReadFailed;
+    CalibrationValues read{};
+    if (!commands.EnterServiceMode(module) || !commands.ReadCalibrationValues(module, read))
+        return ServiceOutcome::ReadFailed;
+
+    const bool voltageOutput = !TestBit(device.statusBytes[kOutputTypeByte], kCurrentOutputBit);
+    CalibrationSelection selection = SelectionFromValues(read, voltageOutput, module);
+    if (!edit(selection))
+        return commands.LeaveServiceMode(module) ? ServiceOutcome::Cancelled
+                                                 : ServiceOutcome::WriteFailed;
+    return WriteBack(commands, module, device, read, selection, today)
+               ? ServiceOutcome::Written
+               : ServiceOutcome::WriteFailed;
+}
+
+bool DriveCalibrationOutput(const CommSeams& seams, uint8_t module, int64_t value) {
+    CDeviceCommands commands(seams);
+    commands.OpenTrace(QString::fromLatin1(kCalibrationLogName));
+    return commands.WriteCalibrationValue(module, value);
+}
+
+std::optional<int32_t> DetermineSensorCurrent(const CommSeams& seams, uint8_t module) {
+    std::array<int32_t, kSensorReadings> readings{};
+    for (int32_t& reading : readings) {
+        CDeviceCommands commands(seams);
+        commands.OpenTrace(QString::fromLatin1(kCalibrationLogName));
+        if (!commands.ReadCalibrationMeasurement(module, kSensorCurrentChannel, reading))
+            return std::nullopt;
+    }
+    return SensorCurrentValue(readings);
+}
+
+} // namespace q720

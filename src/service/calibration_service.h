@@ -1,0 +1,37 @@
+#pragma once
+
+#include "comm/comm_seams.h"
+#include "model/device_info.h"
+#include "service/calibration_math.h"
+#include "service/service_outcome.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+namespace q720 {
+
+extern const char kCalibrationLogName[];
+
+// The selection dialog: works on the selection; true when it ended with "Speichern".
+using CalibrationEditor = std::function<bool(CalibrationSelection&)>;
+
+// Reads the status bytes into `device`, enters service mode, reads the six values and hands
+// them to `edit`. After "Speichern" writes the values, the date (`today`) and '*', and the
+// record takes the date as the instrument gives it back ("15.03.2006"). Service mode is left
+// with ')' after a cancel or a completed write; a failed write stops at once, without ')'.
+ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
+                                     const CalibrationEditor& edit, const QDate& today);
+
+// The calibration date as the instrument delivers it: "day.month.20year".
+QByteArray CalibrationDateText(const QDate& date);
+
+// The commands the calibration dialogs send themselves, each on its own command object and
+// traced with the service. Drives the analog output with converter steps ('3'); a value
+// outside 0 to 4095 is refused with a message and never sent.
+bool DriveCalibrationOutput(const CommSeams& seams, uint8_t module, int64_t value);
+// Ten readings of the sensor current input; nothing when one of them failed (the engine has
+// said why), as a mean with a stand-in reading is no calibration.
+std::optional<int32_t> DetermineSensorCurrent(const CommSeams& seams, uint8_t module);
+
+} // namespace q720

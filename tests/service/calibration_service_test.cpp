@@ -1,0 +1,213 @@
+#include "service/calibration_service.h"
+
+#include "comm/trace_dir_guard.h"
+#include "service_bench.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace q720 {
+namespace {
+
+using test::Bench;
+using test::SentCommands;
+
+const QDate kToday(2026, 12, 13);
+
+sim::DeviceSettings Voltage() {
+    sim::DeviceSettings settings;
+    settings.modelCode = "720U";
+    return settings;
+}
+
+TEST(CalibrationServiceTest, SavedValuesAndDateGoIntoTheInstrument) {
+    test::TempDir dir;
+    test::TraceDirectoryGuard trace(dir.Path("trace"));
+    Bench b;
+    CDeviceInfo device;
+    CalibrationSelection seen;
+    const auto edit = [&seen](CalibrationSelection& s) {
+        seen = s;
+        s.quartz = 2500;
+        s.output.start = 800;
+        s.outputRecalibrated = true;
+        s.changed = true;
+        return true;
+    };
+    EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday), ServiceOutcome::Written);
+    EXPECT_EQ(SentCommands(b), ">(679*)");
+    // The instrument's {410, 4000, -120, 0, 45, 890}: a current output shown from 4 mA.
+    EXPECT_FALSE(seen.voltageOutput);
+    EXPECT_EQ(seen.output.start, 1128);
+    EXPECT_EQ(seen.output.end, 4000);
+    EXPECT_EQ(seen.quartz, -120);
+    EXPECT_EQ(seen.sensorStart, 45);
+    EXPECT_EQ(seen.sensorEnd, 890);
+    // 4000 - 3200 x 1.25 = 0.
+    EXPECT_EQ(b.device.StoredService().calibrationValues,
+              (CalibrationValues{0, 4000, 2500, 0, 45, 890}));
+    EXPECT_EQ(b.device.StoredService().calibrationDate, "131226");
+    EXPECT_EQ(device.calibrationDate, "13.12.2026");
+    EXPECT_FALSE(b.device.InServiceMode());
+    EXPECT_TRUE(b.messages.Boxes().empty());
+    EXPECT_TRUE(dir.ReadAll("trace/Q720ServiceLog.txt").contains("PC->QX: "));
+}
+
+TEST(CalibrationServiceTest, VoltageOutputFromStatusByteTwo) {
+    Bench b(Voltage());
+    CDeviceInfo device;
+    bool voltage = false;
+    RunCalibrationService(
+        b.seams, 0, device,
+        [&voltage](CalibrationSelection& s) {
+            voltage = s.voltageOutput;
+            return false;
+        },
+        kToday);
+    EXPECT_TRUE(voltage);
+    EXPECT_EQ(device.statusBytes[1] & 0x80, 0);
+}
+
+TEST(CalibrationServiceTest, UntouchedOutputValuesAreWrittenAsRead) {
+    sim::DeviceSettings settings;
+    settings.calibrationValues = {0, 4001, 7, 33, 45, 890};
+    Bench b(settings);
+    CDeviceInfo device;
+    EXPECT_EQ(RunCalibrationService(
+                  b.seams, 0, device, [](CalibrationSelection&) { return true; }, kToday),
+              ServiceOutcome::Written);
+    EXPECT_EQ(b.device.StoredService().calibrationValues,
+              (CalibrationValues{0, 4001, 7, 0, 45, 890}));
+}
+
+TEST(CalibrationServiceTest, CancelLeavesServiceModeAndWritesNothing) {
+    Bench b;
+    CDeviceInfo device;
+    EXPECT_EQ(RunCalibrationService(
+                  b.seams, 0, device, [](CalibrationSelection&) { return false; }, kToday),
+              ServiceOutcome::Cancelled);
+    EXPECT_EQ(SentCommands(b), ">(6)");
+    EXPECT_EQ(b.device.StoredService().calibrationValues, b.device.Settings().calibrationValues);
+    EXPECT_TRUE(device.calibrationDate.isEmpty());
+}
+
+TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
+    struct Case {
+        char failing;
+        ServiceOutcome outcome;
+        QByteArray sent;
+        bool dated;
+    };
+    const Case cases[] = {
+        {'>', ServiceOutcome::ReadFailed, ">", false},
+        {'(', ServiceOutcome::ReadFailed, ">(", false},
+        {'6', ServiceOutcome::ReadFailed, ">(6", false},
+        // No ')' after a failed write step.
+        {'7', ServiceOutcome::WriteFailed, ">(67", false},
+        {'9', ServiceOutcome::WriteFailed, ">(679", false},
+        {'*', ServiceOutcome::WriteFailed, ">(679*", true},
+        {')', ServiceOutcome::WriteFailed, ">(679*)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        Bench b;
+        b.device.AddFault({sim::FaultKind::DeviceError, c.failing, 1, 0x0A});
+        b.messages.Expect(BoxAnswer::Ok);
+        CDeviceInfo device;
+        bool edited = false;
+        const auto edit = [&edited](CalibrationSelection&) { return edited = true; };
+        EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday), c.outcome);
+        EXPECT_EQ(SentCommands(b), c.sent);
+        EXPECT_EQ(edited, c.outcome != ServiceOutcome::ReadFailed);
+        EXPECT_EQ(b.messages.Boxes().size(), 1U);
+        EXPECT_EQ(device.calibrationDate.isEmpty(), !c.dated);
+    }
+}
+
+TEST(CalibrationServiceTest, ValuesBeyondTheirFieldAreNeverSent) {
+    struct Case {
+        const char* name;
+        void (*edit)(CalibrationSelection&);
+        const char* value;
+    };
+    const Case cases[] = {
+        // 1941 Hz gives 11500 steps of quartz correction.
+        {"quartz",
+         [](CalibrationSelection& s) { s.quartz = static_cast<int32_t>(QuartzValue(1941.0)); },
+         "11500"},
+        // A start point far above the end makes value 0 fall below -999.
+        {"zero point",
+         [](CalibrationSelection& s) {
+             s.output = {0, 4095};
+             s.outputRecalibrated = true;
+         },
+         "-1022"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bench b;
+        b.messages.Expect(BoxAnswer::Ok);
+        CDeviceInfo device;
+        const auto edit = [&c](CalibrationSelection& s) {
+            c.edit(s);
+            return true;
+        };
+        EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday),
+                  ServiceOutcome::WriteFailed);
+        EXPECT_EQ(SentCommands(b), ">(6");
+        ASSERT_EQ(b.messages.Boxes().size(), 1U);
+        EXPECT_TRUE(b.messages.Boxes()[0].text.contains(c.value))
+            << b.messages.Boxes()[0].text.toStdString();
+        EXPECT_EQ(b.device.StoredService().calibrationValues,
+                  b.device.Settings().calibrationValues);
+    }
+}
+
+TEST(CalibrationServiceTest, OutputDriveOnlyWithinTheConverterRange) {
+    for (int64_t value : {int64_t{-1}, int64_t{4096}, int64_t{40950}}) {
+        SCOPED_TRACE(value);
+        Bench b;
+        b.messages.Expect(BoxAnswer::Ok);
+        EXPECT_FALSE(DriveCalibrationOutput(b.seams, 0, value));
+        EXPECT_TRUE(SentCommands(b).isEmpty());
+        ASSERT_EQ(b.messages.Boxes().size(), 1U);
+        EXPECT_TRUE(
+            b.messages.Boxes()[0].text.startsWith(QStringLiteral("The value %1 ").arg(value)));
+    }
+    Bench b;
+    CDeviceInfo device;
+    // Service mode first, as the calibration service has it.
+    RunCalibrationService(
+        b.seams, 0, device,
+        [&b](CalibrationSelection&) {
+            EXPECT_TRUE(DriveCalibrationOutput(b.seams, 0, 4095));
+            EXPECT_EQ(b.device.OutputOverride(), 4095);
+            return false;
+        },
+        kToday);
+}
+
+TEST(CalibrationServiceTest, SensorCurrentIsTheMeanOfTenReadings) {
+    sim::DeviceSettings settings;
+    settings.sensorCurrentMa = 27.0;
+    Bench b(settings);
+    CDeviceInfo device;
+    std::optional<int32_t> value;
+    std::optional<int32_t> failed = 1;
+    RunCalibrationService(
+        b.seams, 0, device,
+        [&](CalibrationSelection&) {
+            value = DetermineSensorCurrent(b.seams, 0);
+            b.device.AddFault({sim::FaultKind::DeviceError, '0', 1, 0x0A, 4});
+            b.messages.Expect(BoxAnswer::Ok);
+            failed = DetermineSensorCurrent(b.seams, 0);
+            return false;
+        },
+        kToday);
+    EXPECT_EQ(value, 890);
+    EXPECT_EQ(failed, std::nullopt);
+    EXPECT_EQ(SentCommands(b), ">(6" + QByteArray(15, '0') + ")");
+}
+
+} // namespace
+} // namespace q720
