@@ -2,6 +2,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/file_commands.h"
+#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
 #include "cli/report_command.h"
@@ -33,6 +34,7 @@ const Command kCommands[] = {
     {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
     {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
     {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
+    {"history", "list the commissioning history, or a record's parameters", q720::cli::RunHistory},
 };
 
 QString Overview() {
