@@ -4,9 +4,9 @@
 //   q720_snapshots OUT_DIR
 #include "app/app_settings.h"
 #include "app/main_frame.h"
-#include "model/document.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
+#include "model/document.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     q720::AppSettings settings(home.filePath(QStringLiteral("settings.ini")));
     settings.SetValue(QStringLiteral("Settings"), QStringLiteral("DisplayInterval"), 250);
+    settings.SetValue(QStringLiteral("Settings"), QStringLiteral("HistoryDatabase"),
+                      home.filePath(QStringLiteral("history.sqlite")));
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
     q720::StartupOptions options;
@@ -102,9 +104,18 @@ int main(int argc, char** argv) {
     document.DeviceInfo().softwareVersion = 1.24;
     document.DeviceInfo().calibrationDate = QByteArrayLiteral("15.03.2006");
     document.deviceKnownBits = 1;
-    SnapModal(QStringLiteral("print_preview"), [&frame] {
-        frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW);
-    });
+    SnapModal(QStringLiteral("print_preview"),
+              [&frame] { frame.RunCommand(q720::ID_FILE_PRINT_PREVIEW); });
+
+    // A few instruments' commissioning, as the History window lists them.
+    document.OnSaveDocument(home.filePath(QStringLiteral("PUMP-7.qxc")));
+    for (int32_t serial : {12345, 12346, 12345, 20871})
+        for (auto operation :
+             {q720::HistoryOperation::ReadParameters, q720::HistoryOperation::WriteParameters}) {
+            document.DeviceInfo().serialNumber = serial;
+            app.RecordHistory(operation);
+        }
+    SnapModal(QStringLiteral("history"), [&frame] { frame.RunCommand(q720::ID_FILE_HISTORY); });
     app.ExitInstance();
     return failures == 0 ? 0 : 1;
 }

@@ -46,7 +46,10 @@ void CQX1720_MainFrame::OnReadParameters() {
             return;
     }
     statusBar_->SetMessage(IDS_READING);
-    RunDeviceOperation([this] { ReadParameters(app_.Seams(), Job()); });
+    RunDeviceOperation([this] {
+        if (ReadParameters(app_.Seams(), Job()))
+            app_.RecordHistory(HistoryOperation::ReadParameters);
+    });
 }
 
 void CQX1720_MainFrame::OnWriteParameters() {
@@ -54,7 +57,10 @@ void CQX1720_MainFrame::OnWriteParameters() {
         BoxAnswer::Yes)
         return;
     statusBar_->SetMessage(IDS_WRITING);
-    RunDeviceOperation([this] { WriteParameters(app_.Seams(), Job()); });
+    RunDeviceOperation([this] {
+        if (WriteParameters(app_.Seams(), Job()))
+            app_.RecordHistory(HistoryOperation::WriteParameters);
+    });
 }
 
 void CQX1720_MainFrame::RunDeviceOperation(const std::function<void()>& operation) {

@@ -202,7 +202,6 @@ TEST(HistoryStore, AReadOnlyDatabaseIsReportedAndLeftAsItWas) {
                                        "commissioning history.\n-> The history database " +
                                        path))
             << told[0].toStdString();
-
     }
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(FileBytes(path), before);
