@@ -123,6 +123,8 @@ TEST_F(HistoryWindowCommand, FiltersBySerialNumberAndOpensARecordAsANewDocument)
         EXPECT_EQ(cell(w, 1, HistoryModel::Record), QString::number(ids[0]));
         EXPECT_EQ(cell(w, 1, HistoryModel::Operation), "Write Parameters");
         EXPECT_EQ(cell(w, 1, HistoryModel::SerialNumber), "1001");
+        EXPECT_EQ(w.Rows().model()->headerData(HistoryModel::SerialNumber, Qt::Horizontal),
+                  "Serial Number");
         EXPECT_EQ(cell(w, 1, HistoryModel::Firmware), "1.24");
         EXPECT_EQ(cell(w, 1, HistoryModel::File), "/plant/line.qxc");
         w.Rows().setCurrentIndex(w.Rows().model()->index(1, 0));
