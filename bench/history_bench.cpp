@@ -106,6 +106,13 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "q720-sim did not start\n");
         return 1;
     }
+    struct StopWhenDone {
+        QProcess& process;
+        ~StopWhenDone() {
+            process.terminate();
+            process.waitForFinished(3000);
+        }
+    } stopSim{sim};
     const QString portPath = QString::fromLocal8Bit(sim.readLine()).trimmed();
     CSerialPort port;
     if (!port.Open(portPath)) {
@@ -140,8 +147,10 @@ int main(int argc, char* argv[]) {
         bool told = false;
         timer.restart();
         {
-            HistoryRecorder recorder(history, QStringLiteral("q720ctl"),
-                                     [&](const QString&) { told = true; });
+            HistoryRecorder recorder(history, QStringLiteral("q720ctl"), [&](const QString& text) {
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+                told = true;
+            });
             told = !recorder.Record(HistoryOperation::ReadParameters, device, config,
                                     QStringLiteral("/plant/line.qxc")) ||
                    told;
@@ -152,7 +161,10 @@ int main(int argc, char* argv[]) {
         record.serialNumber = device.serialNumber;
         record.parameters = StoreConfig(config);
         timer.restart();
-        told = !open.Record(record) || told;
+        if (!open.Record(record)) {
+            std::fprintf(stderr, "%s\n", qPrintable(open.Error()));
+            told = true;
+        }
         openRecordMs.push_back(timer.nsecsElapsed() / 1e6);
         if (told) {
             std::fprintf(stderr, "recording failed\n");
@@ -161,8 +173,6 @@ int main(int argc, char* argv[]) {
     }
     open.Close();
     port.Close();
-    sim.terminate();
-    sim.waitForFinished(3000);
     const double read = Median(readMs), recorded = Median(recordMs);
     std::printf("Read Parameters (paced, 2400 baud): %.0f ms (median of %d)\n", read, rounds);
     std::printf("Recording it (open, record, close, as q720ctl): %.2f ms = %.2f %% of the read "

@@ -291,7 +291,7 @@ bool HistoryStore::Insert(HistoryRecord& record, bool& damaged) {
     q.addBindValue(record.model.isNull() ? QByteArray("") : record.model);
     q.addBindValue(record.serialNumber);
     q.addBindValue(record.firmware);
-    q.addBindValue(record.program);
+    q.addBindValue(record.program.isNull() ? QString(QLatin1String("")) : record.program);
     q.addBindValue(record.file.isNull() ? QString(QLatin1String("")) : record.file);
     q.addBindValue(record.parameters.isNull() ? QByteArray("") : record.parameters);
     if (!q.exec())

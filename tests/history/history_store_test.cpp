@@ -107,6 +107,20 @@ TEST(HistoryStore, RecordsComeBackNewestFirstAndWhole) {
               QString("The commissioning history holds no record %1.").arg(ids[3] + 1));
 }
 
+TEST(HistoryStore, ARecordWithEmptyTextsGoesIn) {
+    TempDir dir;
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(dir.Path("history.sqlite")));
+    HistoryRecord bare;
+    bare.operation = HistoryOperation::SerialNumberChange;
+    bare.serialNumber = 17;
+    ASSERT_TRUE(store.Record(bare)) << store.Error().toStdString();
+    const auto loaded = store.Load(bare.id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->operation, HistoryOperation::SerialNumberChange);
+    EXPECT_TRUE(loaded->program.isEmpty() && loaded->file.isEmpty() && loaded->model.isEmpty());
+}
+
 TEST(HistoryStore, TwoWritersAtOnceBothSucceed) {
     TempDir dir;
     const QString path = dir.Path("history.sqlite");
