@@ -153,3 +153,22 @@ TEST_F(HistoryWindowCommand, ClosingItLeavesTheDocumentAlone) {
     EXPECT_TRUE(messages.Boxes().empty());
     EXPECT_EQ(Doc().Config().machineFactor, 9.0);
 }
+
+TEST_F(HistoryWindowCommand, AHistoryThatCannotBeOpenedIsOneWarningAndNoWindow) {
+    dir.Write("plain-file", "not a folder");
+    const QString database = dir.Path("plain-file/history.sqlite");
+    Set("Settings", "HistoryDatabase", database);
+    ASSERT_TRUE(Start());
+    messages.Expect(BoxAnswer::Ok);
+    // Were a window to come up, it would wait for ever; close it so the test fails instead.
+    QTimer::singleShot(500, [] {
+        if (auto* w = qobject_cast<HistoryWindow*>(QApplication::activeModalWidget()))
+            w->reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_FILE_HISTORY));
+    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].caption, "Commissioning History");
+    EXPECT_EQ(messages.Boxes()[0].icon, BoxIcon::Warning);
+    EXPECT_TRUE(messages.Boxes()[0].text.startsWith("The history database " + database +
+                                                    " cannot be opened: "));
+}
