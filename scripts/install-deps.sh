@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev locales socat
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite
     libgtest-dev googletest libgmock-dev
     libx11-dev xvfb
     poppler-utils fonts-dejavu-core

@@ -7,12 +7,12 @@
 #include "app/main_status_bar.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
-#include "dialogs/differences_dialog.h"
-#include "model/document.h"
 #include "dialogs/calibration_dialog.h"
+#include "dialogs/differences_dialog.h"
 #include "dialogs/output_calibration_dialog.h"
 #include "dialogs/quartz_calibration_dialog.h"
 #include "dialogs/sensor_calibration_dialog.h"
+#include "model/document.h"
 #include "service/service_codes.h"
 
 #include <QApplication>
@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
                       QString::fromLatin1(q720::kSerialNumberCode));
     settings.SetValue(QStringLiteral("Service"), QStringLiteral("PW-Calibration"),
                       QString::fromLatin1(q720::kCalibrationCode));
+    settings.SetValue(QStringLiteral("Settings"), QStringLiteral("HistoryDatabase"),
+                      home.filePath(QStringLiteral("history.sqlite")));
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
     q720::StartupOptions options;
@@ -155,6 +157,16 @@ int main(int argc, char** argv) {
     Save(quartz, QStringLiteral("service_quartz"));
     q720::SensorCalibrationDialog sensor(seams, Item::SensorStart, 0, &frame);
     Save(sensor, QStringLiteral("service_sensor_start"));
+
+    // A few instruments' commissioning, as the History window lists them.
+    document.OnSaveDocument(home.filePath(QStringLiteral("PUMP-7.qxc")));
+    for (int32_t serial : {12345, 12346, 12345, 20871})
+        for (auto operation :
+             {q720::HistoryOperation::ReadParameters, q720::HistoryOperation::WriteParameters}) {
+            document.DeviceInfo().serialNumber = serial;
+            app.RecordHistory(operation);
+        }
+    SnapModal(QStringLiteral("history"), [&frame] { frame.RunCommand(q720::ID_FILE_HISTORY); });
     app.ExitInstance();
     return failures == 0 ? 0 : 1;
 }

@@ -33,6 +33,8 @@ constexpr CommandRow kCommands[] = {
      .handler = &CQX1720App::OnFilePrintSetup},
     {.id = ID_FILE_EXPORT_PDF, .menu = File, .text = "Export to P&DF...",
      .handler = &Frame::OnFileExportPdf},
+    {.id = ID_FILE_HISTORY, .menu = File, .separatorBefore = true, .text = "&History...",
+     .handler = &CQX1720App::OnFileHistory},
     {.id = ID_FILE_MRU_FILE1, .menu = File, .separatorBefore = true, .style = S::RecentFile,
      .handler = &SingleDocument::OpenRecentFile},
     {.id = ID_FILE_MRU_FILE2, .menu = File, .style = S::RecentFile,

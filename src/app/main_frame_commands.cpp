@@ -53,6 +53,7 @@ void CQX1720_MainFrame::OnReadParameters() {
     RunDeviceOperation([this, &completed] { completed = ReadParameters(app_.Seams(), Job()); });
     if (!completed)
         return;
+    app_.RecordHistory(HistoryOperation::ReadParameters);
     differences_ = CompareParameters(before, document_.Config());
     differencesSource_ = QStringLiteral("%1, %2").arg(
         document_.Title(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
@@ -82,7 +83,10 @@ void CQX1720_MainFrame::OnWriteParameters() {
         BoxAnswer::Yes)
         return;
     statusBar_->SetMessage(IDS_WRITING);
-    RunDeviceOperation([this] { WriteParameters(app_.Seams(), Job()); });
+    RunDeviceOperation([this] {
+        if (WriteParameters(app_.Seams(), Job()))
+            app_.RecordHistory(HistoryOperation::WriteParameters);
+    });
 }
 
 void CQX1720_MainFrame::RunDeviceOperation(const std::function<void()>& operation) {

@@ -4,6 +4,7 @@
 #include "comm/clock.h"
 #include "comm/comm_seams.h"
 #include "comm/serial_port.h"
+#include "history/history_recorder.h"
 #include "sim/instrument_link.h"
 
 #include <QString>
@@ -73,6 +74,11 @@ public:
     void OnSettingsInterface();
     void OnSettingsDisplayInterval();
     void OnFilePrintSetup();
+    // File > History: the commissioning history; a record opens as a new document.
+    void OnFileHistory();
+    // Adds the completed operation on the document's instrument to the commissioning history.
+    // A history that cannot be written is told once a run, and never stops the program.
+    void RecordHistory(HistoryOperation operation);
 
     // The printer that Print Setup chooses and printing uses, made when first needed. On a
     // machine without printers it writes PDF files.
@@ -98,6 +104,7 @@ private:
     std::unique_ptr<CQX1720_Document> document_;
     std::unique_ptr<SingleDocument> documents_;
     std::unique_ptr<CQX1720_MainFrame> frame_;
+    std::unique_ptr<HistoryRecorder> history_;
 };
 
 } // namespace q720

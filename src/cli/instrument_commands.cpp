@@ -1,6 +1,7 @@
 #include "cli/instrument_commands.h"
 
 #include "cli/cli_messages.h"
+#include "cli/history_commands.h"
 #include "cli/usage.h"
 #include "comm/clock.h"
 #include "comm/comm_log.h"
@@ -169,7 +170,9 @@ int RunRead(const QStringList& arguments) {
         document.IsModified()
             ? QStringLiteral("The instrument's parameters differ from %1.\n").arg(reference)
             : QStringLiteral("The instrument holds the same parameters as %1.\n").arg(reference));
-    return document.OnSaveDocument(output) ? 0 : 1;
+    const bool saved = document.OnSaveDocument(output);
+    RecordInHistory(HistoryOperation::ReadParameters, document, saved ? output : QString());
+    return saved ? 0 : 1;
 }
 
 int RunWrite(const QStringList& arguments) {
@@ -192,6 +195,7 @@ int RunWrite(const QStringList& arguments) {
         RunProcedure(WriteParameters, usage, simulate, simulateOptions, document, messages);
     if (status != 0)
         return status;
+    RecordInHistory(HistoryOperation::WriteParameters, document, usage.Positional(0));
     PrintOut(QStringLiteral("The parameters of %1 were written into the %2 (serial number %3).\n")
                  .arg(usage.Positional(0), QString::fromLatin1(document.DeviceInfo().model))
                  .arg(document.DeviceInfo().serialNumber));

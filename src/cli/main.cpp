@@ -3,6 +3,7 @@
 #include "cli/cli_messages.h"
 #include "cli/diff_command.h"
 #include "cli/file_commands.h"
+#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
 #include "cli/report_command.h"
@@ -39,6 +40,7 @@ const Command kCommands[] = {
      q720::cli::RunDiff},
     {"serial", "read or change the instrument's serial number (service)", q720::cli::RunSerial},
     {"calibrate", "show the instrument's calibration values (service)", q720::cli::RunCalibrate},
+    {"history", "list the commissioning history, or a record's parameters", q720::cli::RunHistory},
 };
 
 QString Overview() {

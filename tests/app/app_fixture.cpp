@@ -45,6 +45,10 @@ void AppTest::Set(const QString& section, const QString& key, const QVariant& va
 }
 
 bool AppTest::Start(const StartupOptions& options) {
+    // Operations with the instrument are recorded: never into the user's own history.
+    if (!settings->Value(QStringLiteral("Settings"), QStringLiteral("HistoryDatabase")).isValid())
+        Set(QStringLiteral("Settings"), QStringLiteral("HistoryDatabase"),
+            dir.Path(QStringLiteral("history.sqlite")));
     app = std::make_unique<CQX1720App>(*settings, messages);
     return app->InitInstance(options);
 }

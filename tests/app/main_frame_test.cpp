@@ -58,9 +58,10 @@ TEST_F(MenusAndToolbar, MenusInOrderWithoutServiceMenu) {
     EXPECT_EQ(titles,
               (QStringList{"&File", "&Q720", "&Configuration", "&View", "S&ettings", "&?"}));
     ASSERT_EQ(menus.size(), 6u);
-    EXPECT_EQ(menus[0], (QStringList{"&New", "&Open...", "|", "&Save", "Save &As...", "|",
-                                     "&Print...", "Print Pre&view", "Print S&etup...",
-                                     "Export to P&DF...", "|", "Recent File", "|", "E&xit"}));
+    EXPECT_EQ(menus[0],
+              (QStringList{"&New", "&Open...", "|", "&Save", "Save &As...", "|", "&Print...",
+                           "Print Pre&view", "Print S&etup...", "Export to P&DF...", "|",
+                           "&History...", "|", "Recent File", "|", "E&xit"}));
     EXPECT_EQ(menus[1],
               (QStringList{"&Start - Reading Measure Data", "St&op - Reading Measure Data", "|",
                            "&Read Parameters...", "&Write Parameters...", "|", "&About Q720..."}));

@@ -35,6 +35,7 @@ protected:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dir.Path("config"));
+        env.insert("XDG_DATA_HOME", dir.Path("data"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"),
                 {"read", "--port", port, "-o", dir.Path("read.qxc")});

@@ -25,12 +25,14 @@ struct CtlResult {
     QString err;
 };
 
-// q720ctl reads the user's settings for COM numbers and the answer delay: never the real ones
-// here. `configHome` holds settings a test wrote.
+// q720ctl reads the user's settings for COM numbers and the answer delay, and records into the
+// history in the user's data folder: never the real ones here. `configHome` holds settings a
+// test wrote.
 void StartCtl(QProcess& p, const QStringList& args, const QString& configHome = {}) {
     static const TempDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? config.Path("config") : configHome);
+    env.insert("XDG_DATA_HOME", config.Path("data"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
 }
@@ -636,4 +638,147 @@ TEST(CliDiff, FileAgainstTheInstrument) {
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(failed.out, "");
     EXPECT_FALSE(failed.err.isEmpty());
+}
+
+namespace {
+
+// A settings folder for q720ctl whose history lives at `database`.
+QString HistorySettings(const TempDir& dir, const QString& database) {
+    QDir().mkpath(dir.Path("home/Morvex"));
+    QFile conf(dir.Path("home/Morvex/Tachometer Q720.conf"));
+    EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Settings]\nHistoryDatabase=" + database.toUtf8() + "\n");
+    return dir.Path("home");
+}
+
+QJsonArray HistoryJson(const QString& home, const QStringList& extra = {}) {
+    CtlResult r = Ctl(QStringList{"history", "--json"} + extra, home);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return QJsonDocument::fromJson(r.out.toUtf8()).array();
+}
+
+} // namespace
+
+TEST(CliHistory, ReadAndWriteAreRecordedAndAnEarlierSetCanBeWrittenBack) {
+    TempDir dir;
+    const QString home = HistorySettings(dir, dir.Path("team/history.sqlite"));
+    const QString plant = dir.Path("plant.qxc"), out = dir.Path("out.qxc");
+    ASSERT_EQ(Ctl({"new", plant}).exitCode, 0);
+    ASSERT_EQ(Ctl({"set", plant, "machineFactor=12.5", "configName=LINE-3"}).exitCode, 0);
+
+    CtlResult written = Ctl({"write", "--simulate=no-pace,serial=4711", plant}, home);
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.isEmpty()) << written.err.toStdString();
+    CtlResult read = Ctl({"read", "--simulate=no-pace,serial=815", "-o", out}, home);
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+
+    const QJsonArray all = HistoryJson(home);
+    ASSERT_EQ(all.size(), 2);
+    const QJsonObject newest = all[0].toObject(), oldest = all[1].toObject();
+    EXPECT_EQ(newest["operation"].toString(), "read");
+    EXPECT_EQ(newest["serialNumber"].toInt(), 815);
+    EXPECT_EQ(newest["file"].toString(), out);
+    EXPECT_EQ(oldest["operation"].toString(), "write");
+    EXPECT_EQ(oldest["serialNumber"].toInt(), 4711);
+    EXPECT_EQ(oldest["model"].toString(), "Q7x1");
+    EXPECT_EQ(oldest["firmware"].toDouble(), 1.24);
+    EXPECT_EQ(oldest["program"].toString(), "q720ctl");
+    EXPECT_EQ(oldest["file"].toString(), plant);
+    EXPECT_GT(newest["id"].toInt(), oldest["id"].toInt());
+    EXPECT_TRUE(QDateTime::fromString(newest["time"].toString(), Qt::ISODateWithMs).isValid());
+
+    EXPECT_EQ(HistoryJson(home, {"--serial", "4711"}), QJsonArray{oldest});
+    EXPECT_TRUE(HistoryJson(home, {"--serial", "1"}).isEmpty());
+    CtlResult listing = Ctl({"history", "--serial", "4711"}, home);
+    EXPECT_EQ(listing.out.count('\n'), 2) << "a heading and one record";
+    EXPECT_TRUE(listing.out.contains(
+        QRegularExpression("Write Parameters +Q7x1 +4711 +1.24 +q720ctl +" + plant + "\n")));
+
+    // The set written then is there whole, as a file that loads again.
+    const QString id = QString::number(oldest["id"].toInt());
+    ASSERT_EQ(Ctl({"history", "show", id, "-o", dir.Path("back.qxc")}, home).exitCode, 0);
+    EXPECT_EQ(dir.ReadAll("back.qxc"), dir.ReadAll("plant.qxc"));
+    CtlResult shown = Ctl({"history", "show", id}, home);
+    EXPECT_TRUE(shown.out.contains(QRegularExpression("Machine Factor +12\\.50*\n")));
+    EXPECT_TRUE(shown.out.contains(QRegularExpression("Serial number +4711\n")));
+    EXPECT_TRUE(
+        Ctl({"history", "show", id, "--json"}, home).out.contains("\"configName\": \"LINE-3\","));
+    EXPECT_EQ(Ctl({"history", "--database", dir.Path("team/history.sqlite"), "--json"}).out,
+              Ctl({"history", "--json"}, home).out);
+
+    // An operation that did not complete adds nothing.
+    EXPECT_EQ(Ctl({"write", "--simulate=no-pace,fault=no-answer::always", plant}, home).exitCode,
+              1);
+    EXPECT_EQ(HistoryJson(home).size(), 2);
+}
+
+TEST(CliHistory, TwoProgramsRecordAtOnce) {
+    TempDir dir;
+    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    QProcess first, second;
+    StartCtl(first, {"read", "--simulate=no-pace,serial=1", "-o", dir.Path("1.qxc")}, home);
+    StartCtl(second, {"read", "--simulate=no-pace,serial=2", "-o", dir.Path("2.qxc")}, home);
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitCode(), 0);
+        EXPECT_FALSE(p->readAllStandardError().contains("history"));
+    }
+    EXPECT_EQ(HistoryJson(home).size(), 2);
+}
+
+TEST(CliHistory, AHistoryInTroubleCostsOneLineNeverTheOperation) {
+    TempDir dir;
+    dir.Write("plain-file", "not a folder");
+    dir.Write("damaged.sqlite", QByteArray(3000, 'x'));
+    struct Case {
+        QString database;
+        QString line; // the start of the one line on standard error
+        int recorded; // records in the history afterwards
+    };
+    for (const Case& k :
+         {Case{dir.Path("plain-file/history.sqlite"),
+               "q720ctl: The operation was done, but it could not be added to the commissioning "
+               "history. -> The history database " +
+                   dir.Path("plain-file/history.sqlite") + " cannot be opened: ",
+               0},
+          Case{dir.Path("damaged.sqlite"),
+               "q720ctl: The history database " + dir.Path("damaged.sqlite") + " was damaged (",
+               1}}) {
+        SCOPED_TRACE(k.database.toStdString());
+        const QString home = HistorySettings(dir, k.database);
+        CtlResult r = Ctl({"read", "--simulate=no-pace", "-o", dir.Path("out.qxc")}, home);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(dir.ReadAll("out.qxc"), StoreConfig(CConfig{}));
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        const QStringList history = lines.filter("history");
+        ASSERT_EQ(history.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(history[0].startsWith(k.line)) << history[0].toStdString();
+        if (k.recorded) {
+            EXPECT_EQ(HistoryJson(home).size(), k.recorded);
+        }
+    }
+}
+
+TEST(CliHistory, RefusalsAndWrongUsage) {
+    TempDir dir;
+    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    for (const Case& k : {
+             Case{{"history", "show", "12"}, 1, "The commissioning history holds no record 12."},
+             Case{{"history", "show", "x"}, 2, "ID is the number"},
+             Case{{"history", "show"}, 2, "wrong number of arguments"},
+             Case{{"history", "--serial", "abc"}, 2, "--serial takes a whole number"},
+             Case{{"history", "extra"}, 2, "wrong number of arguments"},
+         }) {
+        SCOPED_TRACE(k.args.join(' ').toStdString());
+        CtlResult r = Ctl(k.args, home);
+        EXPECT_EQ(r.exitCode, k.exitCode);
+        EXPECT_TRUE(r.err.contains(k.message)) << r.err.toStdString();
+    }
+    EXPECT_EQ(Ctl({"history"}, home).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(dir.Path("history.sqlite"))) << "looking makes no history";
 }

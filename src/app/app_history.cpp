@@ -1,0 +1,69 @@
+// The commissioning history of the desktop program: recording the instrument operations, and
+// File > History.
+#include "app/app_settings.h"
+#include "app/history_window.h"
+#include "app/main_frame.h"
+#include "app/qx1720_app.h"
+#include "app/single_document.h"
+#include "model/config_file.h"
+#include "model/document.h"
+#include "model/string_table.h"
+
+namespace q720 {
+
+void CQX1720App::RecordHistory(HistoryOperation operation) {
+    if (!history_)
+        history_ = std::make_unique<HistoryRecorder>(
+            HistoryDatabasePath(settings_.Store()), QStringLiteral("q720"),
+            [this](const QString& text) {
+                messages_.Beep(BeepKind::Warning);
+                messages_.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_APP_TITLE),
+                                         BoxButtons::Ok, BoxIcon::Warning);
+            });
+    const uint8_t module = document_->currentModule;
+    history_->Record(operation, document_->deviceInfo[module], document_->config[module],
+                     document_->PathName());
+}
+
+void CQX1720App::OnFileHistory() {
+    const auto warn = [this](const QString& text, BoxIcon icon) {
+        messages_.Beep(icon == BoxIcon::Warning ? BeepKind::Warning : BeepKind::Information);
+        messages_.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_HISTORY_CAPTION),
+                                 BoxButtons::Ok, icon);
+    };
+    HistoryStore store;
+    const bool opened = store.Open(HistoryDatabasePath(settings_.Store()));
+    if (!store.Notice().isEmpty())
+        warn(store.Notice(), BoxIcon::Information);
+    if (!opened) {
+        warn(store.Error(), BoxIcon::Warning);
+        return;
+    }
+    HistoryWindow window(store, frame_.get());
+    if (window.exec() != QDialog::Accepted)
+        return;
+
+    const std::optional<HistoryRecord> record = store.Load(window.ChosenRecord());
+    CConfig config;
+    if (!record) {
+        warn(store.Error(), BoxIcon::Warning);
+        return;
+    }
+    if (LoadConfig(record->parameters, config).status != ConfigLoadResult::Status::Ok) {
+        warn(LoadText(IDS_HISTORY_RECORD_DAMAGED).arg(record->id), BoxIcon::Warning);
+        return;
+    }
+    if (!documents_->SaveModified())
+        return;
+    // A new, unsaved document: saving it never overwrites the file the record names.
+    document_->OnNewDocument();
+    CConfig& target = document_->Config();
+    target = config;
+    target.unsavedChanges = 1;
+    target.unwrittenChanges = 1;
+    document_->SetModifiedFlag(true);
+    if (documents_->changed)
+        documents_->changed();
+}
+
+} // namespace q720

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "history/history_store.h"
+#include "model/config.h"
+#include "model/device_info.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+namespace q720 {
+
+// Where the history lives: "Settings"/"HistoryDatabase", else history.sqlite in the user's
+// data folder of the program.
+QString HistoryDatabasePath(const QSettings& store);
+QString DefaultHistoryDatabasePath();
+
+// Adds each completed operation with an instrument to the history. The operation is done by
+// then, so a history that cannot be written must not undo or hold it up: Record never throws,
+// and of its failures only the first of this recorder's life is told (one warning a run).
+class HistoryRecorder {
+public:
+    using Warn = std::function<void(const QString& text)>;
+
+    HistoryRecorder(QString databasePath, QString program, Warn warn);
+    ~HistoryRecorder();
+
+    // One record of the operation; `file` is the configuration file involved, if any. False
+    // when it could not be recorded (told through `warn` unless told before).
+    bool Record(HistoryOperation operation, const CDeviceInfo& device, const CConfig& config,
+                const QString& file) noexcept;
+
+    const QString& DatabasePath() const { return path_; }
+
+private:
+    void Tell(const QString& text, bool failure);
+
+    QString path_;
+    QString program_;
+    Warn warn_;
+    std::unique_ptr<HistoryStore> store_;
+    bool failureTold_ = false;
+};
+
+} // namespace q720

@@ -1,0 +1,326 @@
+#include "history/history_recorder.h"
+#include "history/history_store.h"
+#include "model/config_file.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace q720;
+using q720::test::TempDir;
+
+namespace {
+
+HistoryRecord MakeRecord(HistoryOperation operation, int32_t serial, double machineFactor) {
+    CConfig config;
+    config.machineFactor = machineFactor;
+    HistoryRecord r;
+    r.operation = operation;
+    r.model = "Q7x1";
+    r.serialNumber = serial;
+    r.firmware = 1.23;
+    r.program = "q720ctl";
+    r.file = "/plant/line-3.qxc";
+    r.parameters = StoreConfig(config);
+    return r;
+}
+
+std::vector<int64_t> Ids(const std::vector<HistoryRecord>& records) {
+    std::vector<int64_t> ids;
+    for (const HistoryRecord& r : records)
+        ids.push_back(r.id);
+    return ids;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs as another user until destroyed, so that root meets file permissions too.
+class ActingAs {
+public:
+    explicit ActingAs(uid_t uid) { ok_ = ::geteuid() != 0 || ::seteuid(uid) == 0; }
+    ~ActingAs() {
+        if (::geteuid() != ::getuid() && ::seteuid(::getuid()) != 0)
+            std::abort();
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+TEST(HistoryStore, RecordsComeBackNewestFirstAndWhole) {
+    TempDir dir;
+    const QString path = dir.Path("sub/folder/history.sqlite");
+    std::vector<int64_t> ids;
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path)) << store.Error().toStdString();
+        EXPECT_TRUE(store.Notice().isEmpty());
+        for (auto [operation, serial, factor] :
+             {std::tuple{HistoryOperation::ReadParameters, 1001, 1.5},
+              std::tuple{HistoryOperation::WriteParameters, 1002, 2.5},
+              std::tuple{HistoryOperation::WriteParameters, 1001, 3.5},
+              std::tuple{HistoryOperation::CalibrationSave, 1001, 4.5}}) {
+            HistoryRecord r = MakeRecord(operation, serial, factor);
+            ASSERT_TRUE(store.Record(r)) << store.Error().toStdString();
+            ids.push_back(r.id);
+        }
+    }
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(path)) << "records outlive the program that made them";
+    const auto all = store.List();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(Ids(*all), (std::vector<int64_t>{ids[3], ids[2], ids[1], ids[0]}));
+    const auto one = store.List(1001);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(Ids(*one), (std::vector<int64_t>{ids[3], ids[2], ids[0]}));
+    EXPECT_TRUE(store.List(999)->empty());
+    EXPECT_TRUE(one->front().parameters.isEmpty()) << "a listing leaves the parameters out";
+
+    const auto loaded = store.Load(ids[2]);
+    ASSERT_TRUE(loaded) << store.Error().toStdString();
+    EXPECT_EQ(loaded->operation, HistoryOperation::WriteParameters);
+    EXPECT_EQ(loaded->model, "Q7x1");
+    EXPECT_EQ(loaded->serialNumber, 1001);
+    EXPECT_DOUBLE_EQ(loaded->firmware, 1.23);
+    EXPECT_EQ(loaded->program, "q720ctl");
+    EXPECT_EQ(loaded->file, "/plant/line-3.qxc");
+    EXPECT_LE(qAbs(loaded->time.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    CConfig config;
+    ASSERT_EQ(LoadConfig(loaded->parameters, config).status, ConfigLoadResult::Status::Ok);
+    EXPECT_EQ(config.machineFactor, 3.5);
+
+    EXPECT_FALSE(store.Load(ids[3] + 1));
+    EXPECT_EQ(store.Error(),
+              QString("The commissioning history holds no record %1.").arg(ids[3] + 1));
+}
+
+TEST(HistoryStore, ARecordWithEmptyTextsGoesIn) {
+    TempDir dir;
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(dir.Path("history.sqlite")));
+    HistoryRecord bare;
+    bare.operation = HistoryOperation::SerialNumberChange;
+    bare.serialNumber = 17;
+    ASSERT_TRUE(store.Record(bare)) << store.Error().toStdString();
+    const auto loaded = store.Load(bare.id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->operation, HistoryOperation::SerialNumberChange);
+    EXPECT_TRUE(loaded->program.isEmpty() && loaded->file.isEmpty() && loaded->model.isEmpty());
+}
+
+TEST(HistoryStore, TwoWritersAtOnceBothSucceed) {
+    TempDir dir;
+    const QString path = dir.Path("history.sqlite");
+    constexpr int kEach = 40;
+    // Both start on a file that does not exist yet, so they also race to create it.
+    std::vector<std::string> failures[2];
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([&, w] {
+            HistoryStore store;
+            if (!store.Open(path)) {
+                failures[w].push_back(store.Error().toStdString());
+                return;
+            }
+            for (int i = 0; i < kEach; ++i) {
+                HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, 100 + w, i);
+                if (!store.Record(r))
+                    failures[w].push_back(store.Error().toStdString());
+            }
+        });
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_TRUE(failures[0].empty()) << failures[0].front();
+    EXPECT_TRUE(failures[1].empty()) << failures[1].front();
+
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_EQ(store.List()->size(), 2u * kEach);
+    for (int32_t serial : {100, 101}) {
+        // Each writer's records in its own order: the factor counts up as the ids do.
+        const auto records = store.List(serial);
+        ASSERT_EQ(records->size(), size_t(kEach));
+        for (int i = 0; i < kEach; ++i) {
+            CConfig config;
+            LoadConfig(store.Load((*records)[kEach - 1 - i].id)->parameters, config);
+            EXPECT_EQ(config.machineFactor, i);
+        }
+    }
+}
+
+TEST(HistoryStore, ALockedDatabaseFailsTheRecordClearlyAndKeepsNoPart) {
+    TempDir dir;
+    const QString path = dir.Path("history.sqlite");
+    HistoryStore store(100);
+    ASSERT_TRUE(store.Open(path));
+    {
+        // Another program in the middle of a long transaction.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "holder");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
+        HistoryRecord r = MakeRecord(HistoryOperation::WriteParameters, 7, 1);
+        EXPECT_FALSE(store.Record(r));
+        EXPECT_EQ(store.Error(), QString("The history database %1 cannot be written: database is "
+                                         "locked")
+                                     .arg(path));
+        EXPECT_TRUE(hold.exec("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("holder");
+    EXPECT_TRUE(store.List()->empty());
+    HistoryRecord r = MakeRecord(HistoryOperation::WriteParameters, 7, 1);
+    EXPECT_TRUE(store.Record(r)) << "the next record goes in once the lock is gone";
+}
+
+TEST(HistoryStore, AReadOnlyDatabaseIsReportedAndLeftAsItWas) {
+    TempDir dir;
+    const QString folder = dir.Path("shared");
+    const QString path = folder + "/history.sqlite";
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path));
+        HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, 5, 1);
+        ASSERT_TRUE(store.Record(r));
+    }
+    const QByteArray before = FileBytes(path);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path(".")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    {
+        ActingAs nobody(kNobody);
+        ASSERT_TRUE(nobody.Ok());
+        QStringList told;
+        HistoryRecorder recorder(path, "q720", [&](const QString& text) { told << text; });
+        CDeviceInfo device;
+        device.serialNumber = 5;
+        EXPECT_FALSE(recorder.Record(HistoryOperation::WriteParameters, device, CConfig{}, {}));
+        EXPECT_FALSE(recorder.Record(HistoryOperation::WriteParameters, device, CConfig{}, {}));
+        ASSERT_EQ(told.size(), 1) << "one warning, not one per operation";
+        EXPECT_TRUE(told[0].startsWith("The operation was done, but it could not be added to the "
+                                       "commissioning history.\n-> The history database " +
+                                       path))
+            << told[0].toStdString();
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"history.sqlite"});
+}
+
+TEST(HistoryStore, AFolderThatCannotBeWrittenGetsOneMessage) {
+    TempDir dir;
+    const QString folder = dir.Path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path(".")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Ok());
+    for (const QString& path : {folder + "/history.sqlite", folder + "/new/history.sqlite"}) {
+        HistoryStore store;
+        EXPECT_FALSE(store.Open(path));
+        EXPECT_TRUE(
+            store.Error().startsWith("The history database " + path + " cannot be opened: "))
+            << store.Error().toStdString();
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+namespace {
+
+struct DamageCase {
+    const char* name;
+    // Turns the bytes of a history with a few hundred records into the damaged file.
+    std::function<QByteArray(const QByteArray&)> damage;
+};
+
+class DamagedHistory : public ::testing::TestWithParam<DamageCase> {};
+
+} // namespace
+
+TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
+    TempDir dir;
+    const QString path = dir.Path("history.sqlite");
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path));
+        for (int i = 0; i < 100; ++i) {
+            HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, i, i);
+            ASSERT_TRUE(store.Record(r));
+        }
+    }
+    const QByteArray damaged = GetParam().damage(FileBytes(path));
+    dir.Write("history.sqlite", damaged);
+
+    QStringList told;
+    HistoryRecorder recorder(path, "q720", [&](const QString& text) { told << text; });
+    CDeviceInfo device;
+    device.serialNumber = 42;
+    EXPECT_TRUE(recorder.Record(HistoryOperation::ReadParameters, device, CConfig{}, {}));
+
+    const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
+    ASSERT_EQ(aside.size(), 1) << QDir(dir.Path(".")).entryList().join(' ').toStdString();
+    EXPECT_EQ(FileBytes(dir.Path(aside[0])), damaged) << "the damaged file is kept as it was";
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("The history database " + path + " was damaged ("));
+    EXPECT_TRUE(told[0].endsWith("It has been set aside as " + dir.Path(aside[0]) +
+                                 " and a new one started."))
+        << told[0].toStdString();
+
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(path));
+    const auto records = store.List();
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().serialNumber, 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HistoryStore, DamagedHistory,
+    ::testing::Values(
+        DamageCase{"NotADatabase", [](const QByteArray&) { return QByteArray(5000, 'x'); }},
+        DamageCase{"HeaderOverwritten",
+                   [](const QByteArray& b) { return QByteArray(100, '\0') + b.mid(100); }},
+        // Only the first page intact: the damage shows when the record goes in.
+        DamageCase{"PagesAfterTheFirstOverwritten",
+                   [](const QByteArray& b) {
+                       return b.left(4096) + QByteArray(b.size() - 4096, char(0xA5));
+                   }},
+        DamageCase{"CutShort", [](const QByteArray& b) { return b.left(b.size() / 3); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HistoryStore, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
+    TempDir dir;
+    const QString path = dir.Path("other.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE invoices (n INTEGER)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    const QByteArray before = FileBytes(path);
+    HistoryStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_EQ(store.Error(),
+              QString("The history database %1 cannot be opened: it is a database of another "
+                      "program")
+                  .arg(path));
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(dir.Path(".")).entryList(QDir::Files), QStringList{"other.sqlite"});
+}
