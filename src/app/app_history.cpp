@@ -21,8 +21,13 @@ void CQX1720App::RecordHistory(HistoryOperation operation) {
                                          BoxButtons::Ok, BoxIcon::Warning);
             });
     const uint8_t module = document_->currentModule;
-    history_->Record(operation, document_->deviceInfo[module], document_->config[module],
-                     document_->PathName());
+    // The service functions read no parameters: the document's may belong to another instrument.
+    if (operation == HistoryOperation::SerialNumberChange ||
+        operation == HistoryOperation::CalibrationSave)
+        history_->Record(operation, document_->deviceInfo[module]);
+    else
+        history_->Record(operation, document_->deviceInfo[module], document_->config[module],
+                         document_->PathName());
 }
 
 void CQX1720App::OnFileHistory() {
@@ -47,6 +52,10 @@ void CQX1720App::OnFileHistory() {
     CConfig config;
     if (!record) {
         warn(store.Error(), BoxIcon::Warning);
+        return;
+    }
+    if (record->parameters.isEmpty()) {
+        warn(LoadText(IDS_HISTORY_NO_PARAMETERS).arg(record->id), BoxIcon::Information);
         return;
     }
     if (LoadConfig(record->parameters, config).status != ConfigLoadResult::Status::Ok) {

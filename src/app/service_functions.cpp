@@ -4,6 +4,7 @@
 #include "app/qx1720_app.h"
 #include "dialogs/calibration_dialog.h"
 #include "dialogs/serial_number_dialog.h"
+#include "history/history_store.h"
 #include "model/document.h"
 #include "service/calibration_service.h"
 #include "service/serial_number_service.h"
@@ -17,6 +18,7 @@ namespace {
 void RunSerialNumber(CQX1720App& app) {
     CQX1720_MainFrame& frame = app.MainFrame();
     CQX1720_Document& document = app.Document();
+    ServiceOutcome outcome = ServiceOutcome::Cancelled;
     frame.RunDeviceOperation([&] {
         const CommSeams seams = app.Seams();
         const auto edit = [&](const QByteArray& text) -> std::optional<QByteArray> {
@@ -26,13 +28,17 @@ void RunSerialNumber(CQX1720App& app) {
                 return std::nullopt;
             return dialog.Text();
         };
-        RunSerialNumberService(seams, document.currentModule, document.DeviceInfo(), edit);
+        outcome =
+            RunSerialNumberService(seams, document.currentModule, document.DeviceInfo(), edit);
     });
+    if (outcome == ServiceOutcome::Written)
+        app.RecordHistory(HistoryOperation::SerialNumberChange);
 }
 
 void RunCalibration(CQX1720App& app) {
     CQX1720_MainFrame& frame = app.MainFrame();
     CQX1720_Document& document = app.Document();
+    ServiceOutcome outcome = ServiceOutcome::Cancelled;
     frame.RunDeviceOperation([&] {
         const CommSeams seams = app.Seams();
         const auto edit = [&](CalibrationSelection& selection) {
@@ -42,9 +48,11 @@ void RunCalibration(CQX1720App& app) {
             selection = dialog.Selection();
             return true;
         };
-        RunCalibrationService(seams, document.currentModule, document.DeviceInfo(), edit,
-                              QDate::currentDate());
+        outcome = RunCalibrationService(seams, document.currentModule, document.DeviceInfo(), edit,
+                                        QDate::currentDate());
     });
+    if (outcome == ServiceOutcome::Written)
+        app.RecordHistory(HistoryOperation::CalibrationSave);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/field_access.h"
+#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/parameter_procedures.h"
@@ -45,8 +46,9 @@ int RunDiff(const QStringList& arguments) {
     Usage usage("diff", "A [B]",
                 "Prints each parameter that differs between the configuration files A and B as "
                 "\"label: value in A -> value in B\". With --port or --simulate instead of B, "
-                "reads the instrument's parameters (Read Parameters, nothing saved) and compares "
-                "A with them. Exit status: 0 nothing differs, 1 something does, 2 wrong usage or "
+                "reads the instrument's parameters (Read Parameters, nothing saved but the "
+                "history record) and compares A with them. Exit status: 0 nothing differs, 1 "
+                "something does, 2 wrong usage or "
                 "trouble (a file that cannot be loaded, a failed read).");
     AddLinkOptions(usage, "Q720_ReadLog.txt");
     usage.AddFlag("json", "Print the differences as one JSON object.");
@@ -71,6 +73,8 @@ int RunDiff(const QStringList& arguments) {
             return 2;
         if (RunProcedure(ReadParameters, usage, simulate, simulateOptions, b, messages) != 0)
             return 2;
+        // A completed read, so it goes into the history like any other: what the instrument held.
+        RecordInHistory(HistoryOperation::ReadParameters, b, usage.Positional(0));
     } else if (!b.OnOpenDocument(usage.Positional(1))) {
         return 2;
     }

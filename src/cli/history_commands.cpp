@@ -165,6 +165,10 @@ int RunShowRecord(const QStringList& args) {
         PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
         return 1;
     }
+    if (record->parameters.isEmpty()) {
+        PrintError(QStringLiteral("q720ctl: ") + LoadText(IDS_HISTORY_NO_PARAMETERS).arg(id));
+        return 1;
+    }
     CliMessages messages;
     CQX1720_Document document(messages);
     CConfig& config = document.Config();
@@ -213,14 +217,23 @@ int RunHistory(const QStringList& args) {
     return RunList(args);
 }
 
-void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
-                     const QString& file) {
+namespace {
+std::unique_ptr<HistoryRecorder> Recorder() {
     const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    HistoryRecorder recorder(
+    return std::make_unique<HistoryRecorder>(
         HistoryDatabasePath(*settings), QStringLiteral("q720ctl"),
         [](const QString& text) { PrintError(QStringLiteral("q720ctl: ") + OneLine(text)); });
+}
+} // namespace
+
+void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
+                     const QString& file) {
     const uint8_t module = document.currentModule;
-    recorder.Record(operation, document.deviceInfo[module], document.config[module], file);
+    Recorder()->Record(operation, document.deviceInfo[module], document.config[module], file);
+}
+
+void RecordInHistory(HistoryOperation operation, const CDeviceInfo& device) {
+    Recorder()->Record(operation, device);
 }
 
 } // namespace q720::cli

@@ -5,8 +5,9 @@
 #include <QStringList>
 
 namespace q720 {
+struct CDeviceInfo;
 class CQX1720_Document;
-}
+} // namespace q720
 
 // q720ctl's view of the commissioning history, and its recording of the instrument commands.
 namespace q720::cli {
@@ -18,5 +19,7 @@ int RunHistory(const QStringList& args);
 // name. A failure is one line on standard error and changes nothing else.
 void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
                      const QString& file);
+// The same for a service function, which reads no parameter set.
+void RecordInHistory(HistoryOperation operation, const CDeviceInfo& device);
 
 } // namespace q720::cli

@@ -1,6 +1,7 @@
 #include "cli/service_commands.h"
 
 #include "cli/cli_messages.h"
+#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/port_link.h"
@@ -97,6 +98,7 @@ int RunSerial(const QStringList& arguments) {
             return 0;
         case ServiceOutcome::Written:
             PrintOut(QStringLiteral("Written: %1\n").arg(device.serialNumber));
+            RecordInHistory(HistoryOperation::SerialNumberChange, device);
             return 0;
         default:
             return 1;

@@ -38,6 +38,15 @@ void HistoryRecorder::Tell(const QString& text, bool failure) {
 
 bool HistoryRecorder::Record(HistoryOperation operation, const CDeviceInfo& device,
                              const CConfig& config, const QString& file) noexcept {
+    return Record(operation, device, &config, file);
+}
+
+bool HistoryRecorder::Record(HistoryOperation operation, const CDeviceInfo& device) noexcept {
+    return Record(operation, device, nullptr, QString());
+}
+
+bool HistoryRecorder::Record(HistoryOperation operation, const CDeviceInfo& device,
+                             const CConfig* config, const QString& file) noexcept {
     try {
         HistoryRecord record;
         record.operation = operation;
@@ -46,7 +55,8 @@ bool HistoryRecorder::Record(HistoryOperation operation, const CDeviceInfo& devi
         record.firmware = device.softwareVersion;
         record.program = program_;
         record.file = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
-        record.parameters = StoreConfig(config);
+        if (config)
+            record.parameters = StoreConfig(*config);
 
         // Opened again after a failure: the folder may have become writable since.
         if (!store_ || !store_->IsOpen()) {

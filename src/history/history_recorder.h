@@ -31,10 +31,14 @@ public:
     // when it could not be recorded (told through `warn` unless told before).
     bool Record(HistoryOperation operation, const CDeviceInfo& device, const CConfig& config,
                 const QString& file) noexcept;
+    // A record without a parameter set, for the service functions, which read none.
+    bool Record(HistoryOperation operation, const CDeviceInfo& device) noexcept;
 
     const QString& DatabasePath() const { return path_; }
 
 private:
+    bool Record(HistoryOperation operation, const CDeviceInfo& device, const CConfig* config,
+                const QString& file) noexcept;
     void Tell(const QString& text, bool failure);
 
     QString path_;

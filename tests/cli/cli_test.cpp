@@ -782,3 +782,17 @@ TEST(CliHistory, RefusalsAndWrongUsage) {
     EXPECT_EQ(Ctl({"history"}, home).exitCode, 0);
     EXPECT_FALSE(QFile::exists(dir.Path("history.sqlite"))) << "looking makes no history";
 }
+
+TEST(CliDiff, AComparisonWithTheInstrumentIsARecordedRead) {
+    TempDir dir;
+    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    const QString file = dir.Path("plant.qxc");
+    ASSERT_EQ(Ctl({"new", file}).exitCode, 0);
+    ASSERT_EQ(Ctl({"diff", file, "--simulate=no-pace,serial=815"}, home).exitCode, 0);
+    EXPECT_EQ(Ctl({"diff", file, file}, home).exitCode, 0);
+    const QJsonArray records = HistoryJson(home);
+    ASSERT_EQ(records.size(), 1) << "two files compared are no read";
+    EXPECT_EQ(records[0].toObject()["operation"].toString(), "read");
+    EXPECT_EQ(records[0].toObject()["serialNumber"].toInt(), 815);
+    EXPECT_EQ(records[0].toObject()["file"].toString(), file);
+}

@@ -1,6 +1,9 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -15,12 +18,15 @@ struct CtlResult {
     QString err;
 };
 
-// A settings store of the test's own, holding the given service codes.
+// A settings store of the test's own, holding the given service codes, and a history of its
+// own.
 class ServiceHome {
 public:
     explicit ServiceHome(const QByteArray& service) {
         QDir().mkpath(dir_.Path("home/Morvex"));
-        dir_.Write("home/Morvex/Tachometer Q720.conf", "[Service]\n" + service);
+        dir_.Write("home/Morvex/Tachometer Q720.conf",
+                   "[Service]\n" + service + "[Settings]\nHistoryDatabase=" +
+                       dir_.Path("history.sqlite").toUtf8() + "\n");
     }
     QString Trace(const char* name) const { return dir_.Path(name); }
     static QByteArray ReadTrace(const QString& path) {
@@ -32,6 +38,7 @@ public:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dir_.Path("home"));
+        env.insert("XDG_DATA_HOME", dir_.Path("data"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
         EXPECT_TRUE(p.waitForFinished(20000));
@@ -130,6 +137,21 @@ TEST(CliService, SerialNumberReadAndChanged) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(TracedCommands(home.ReadTrace(trace + "/Q720_ServiceLog.txt")), c.sent);
     }
+
+    // Only the changes that went through are in the history; they carry no parameter set.
+    const CtlResult history = home.Ctl({"history", "--json"});
+    const QJsonArray records = QJsonDocument::fromJson(history.out.toUtf8()).array();
+    ASSERT_EQ(records.size(), 2) << history.out.toStdString();
+    for (const QJsonValue& record : records) {
+        EXPECT_EQ(record.toObject()["operation"].toString(), "serial-number");
+        EXPECT_EQ(record.toObject()["program"].toString(), "q720ctl");
+    }
+    EXPECT_EQ(records[0].toObject()["serialNumber"].toInt(), 4711);
+    EXPECT_EQ(records[1].toObject()["serialNumber"].toInt(), 815);
+    const CtlResult show =
+        home.Ctl({"history", "show", QString::number(records[0].toObject()["id"].toInt())});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_TRUE(show.err.contains("holds no parameter set")) << show.err.toStdString();
 }
 
 TEST(CliService, CalibrateShowReadsAndLeavesServiceMode) {

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "comm/bench.h"
 #include "dialog_controls.h"
+#include "history/history_store.h"
 
 #include "comm/device_commands.h"
 #include "dialogs/calibration_dialog.h"
@@ -343,7 +344,14 @@ TEST(CalibrationDialog, OutputItemsWorkFromZeroAndFullScale) {
     }
 }
 
-using ServiceCommand = AppTest;
+class ServiceCommand : public AppTest {
+protected:
+    std::vector<HistoryRecord> HistoryRecords() {
+        HistoryStore store;
+        EXPECT_TRUE(store.Open(settings->Value("Settings", "HistoryDatabase").toString()));
+        return store.List().value_or(std::vector<HistoryRecord>{});
+    }
+};
 
 TEST_F(ServiceCommand, SerialNumberThroughTheMainWindow) {
     ConnectInstrument();
@@ -360,6 +368,10 @@ TEST_F(ServiceCommand, SerialNumberThroughTheMainWindow) {
         instrument->WithDevice([](sim::Q720Device& d) { return d.StoredService().serialNumber; }),
         4711);
     EXPECT_TRUE(messages.Boxes().empty());
+    const std::vector<HistoryRecord> records = HistoryRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].operation, HistoryOperation::SerialNumberChange);
+    EXPECT_EQ(records[0].serialNumber, 4711);
 }
 
 TEST_F(ServiceCommand, CalibrationThroughTheMainWindow) {
@@ -383,6 +395,9 @@ TEST_F(ServiceCommand, CalibrationThroughTheMainWindow) {
     EXPECT_EQ(Doc().DeviceInfo().calibrationDate,
               QDate::currentDate().toString("dd.MM.yyyy").toLatin1());
     EXPECT_TRUE(messages.Boxes().empty());
+    const std::vector<HistoryRecord> records = HistoryRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].operation, HistoryOperation::CalibrationSave);
 }
 
 } // namespace
