@@ -108,6 +108,20 @@ QString DisplayText(const CConfig& config, const ConfigField& field, int index) 
         field.member);
 }
 
+QString ParameterListing(const CConfig& config,
+                         const std::vector<std::pair<QString, QString>>& heading) {
+    QString out;
+    const auto line = [&out](const QString& label, const QString& value) {
+        out += label.leftJustified(34) + value + QLatin1Char('\n');
+    };
+    for (const auto& [label, value] : heading)
+        line(label, value);
+    for (const ConfigField& field : ConfigFields())
+        for (int i = 0; i < field.Count(); ++i)
+            line(ElementLabel(field, i), DisplayText(config, field, i));
+    return out;
+}
+
 QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion) {
     QByteArray out = "{\n  \"formatVersion\": " + JsonString(formatVersion);
     for (const ConfigField& field : ConfigFields()) {

@@ -7,12 +7,18 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 // Fields of the parameter set as the command-line tool shows and sets them.
 namespace q720::cli {
 
 // One element's value in its display format, with the code's text where it has one.
 QString DisplayText(const CConfig& config, const ConfigField& field, int index);
+// Lines of "label  value" as show prints them: the heading's pairs, then every element of the
+// parameter set with its label and display text.
+QString ParameterListing(const CConfig& config,
+                         const std::vector<std::pair<QString, QString>>& heading);
 // A JSON string, ASCII only.
 QByteArray JsonText(const QString& text);
 // The whole parameter set as a JSON object, fields in the field table's order, reals that read back

@@ -35,22 +35,9 @@ int RunShow(const QStringList& args) {
         PrintOut(QString::fromUtf8(ConfigJson(config, document.FileVersion())));
         return 0;
     }
-    QString out;
-    auto line = [&](const QString& label, const QString& value) {
-        out += label.leftJustified(34) + value + QLatin1Char('\n');
-    };
-    line(QStringLiteral("File"), path);
-    line(QStringLiteral("Format version"), QString::fromLatin1(document.FileVersion()));
-    for (const ConfigField& field : ConfigFields()) {
-        if (!field.IsArray()) {
-            line(LoadText(field.label), DisplayText(config, field, 0));
-            continue;
-        }
-        for (int i = 0; i < field.Count(); ++i)
-            line(QStringLiteral("%1 %2").arg(LoadText(field.label)).arg(i + 1),
-                 DisplayText(config, field, i));
-    }
-    PrintOut(out);
+    PrintOut(ParameterListing(
+        config, {{QStringLiteral("File"), path},
+                 {QStringLiteral("Format version"), QString::fromLatin1(document.FileVersion())}}));
     return 0;
 }
 

@@ -184,28 +184,15 @@ int RunShowRecord(const QStringList& args) {
         PrintOut(QString::fromUtf8(ConfigJson(config, QByteArray(kFileFormatVersion))));
         return 0;
     }
-    QString out;
-    auto line = [&](const QString& label, const QString& value) {
-        out += label.leftJustified(34) + value + QLatin1Char('\n');
-    };
-    line(QStringLiteral("Record"), QString::number(record->id));
-    line(QStringLiteral("Time"), LocalTime(record->time));
-    line(QStringLiteral("Operation"), OperationText(record->operation));
-    line(QStringLiteral("Type"), FromCp1252(record->model));
-    line(QStringLiteral("Serial number"), QString::number(record->serialNumber));
-    line(QStringLiteral("Firmware"), FirmwareText(record->firmware));
-    line(QStringLiteral("Program"), record->program);
-    line(QStringLiteral("File"), QDir::toNativeSeparators(record->file));
-    for (const ConfigField& field : ConfigFields()) {
-        if (!field.IsArray()) {
-            line(LoadText(field.label), DisplayText(config, field, 0));
-            continue;
-        }
-        for (int i = 0; i < field.Count(); ++i)
-            line(QStringLiteral("%1 %2").arg(LoadText(field.label)).arg(i + 1),
-                 DisplayText(config, field, i));
-    }
-    PrintOut(out);
+    PrintOut(ParameterListing(
+        config, {{QStringLiteral("Record"), QString::number(record->id)},
+                 {QStringLiteral("Time"), LocalTime(record->time)},
+                 {QStringLiteral("Operation"), OperationText(record->operation)},
+                 {QStringLiteral("Type"), FromCp1252(record->model)},
+                 {QStringLiteral("Serial number"), QString::number(record->serialNumber)},
+                 {QStringLiteral("Firmware"), FirmwareText(record->firmware)},
+                 {QStringLiteral("Program"), record->program},
+                 {QStringLiteral("File"), QDir::toNativeSeparators(record->file)}}));
     return 0;
 }
 

@@ -51,6 +51,11 @@ QString ValueText(const CConfig& config, const ConfigField& field, int element) 
         field.member);
 }
 
+QString ElementLabel(const ConfigField& field, int element) {
+    const QString label = LoadText(field.label);
+    return field.IsArray() ? QStringLiteral("%1 %2").arg(label).arg(element + 1) : label;
+}
+
 std::pair<QString, QString> BoundsTexts(const RangeCheck& range) {
     switch (range.rule) {
     case RangeRule::Fixed:

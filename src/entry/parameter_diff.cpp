@@ -1,7 +1,6 @@
 #include "entry/parameter_diff.h"
 
 #include "entry/field_text.h"
-#include "model/string_table.h"
 
 #include <QLocale>
 #include <cmath>
@@ -52,11 +51,6 @@ bool ElementsDiffer(const CConfig& a, const CConfig& b, const ConfigField& field
 }
 
 } // namespace
-
-QString ElementLabel(const ConfigField& field, int element) {
-    const QString label = LoadText(field.label);
-    return field.IsArray() ? QStringLiteral("%1 %2").arg(label).arg(element + 1) : label;
-}
 
 std::vector<ParameterDifference> CompareParameters(const CConfig& before, const CConfig& after) {
     std::vector<ParameterDifference> differences;

@@ -16,10 +16,6 @@ struct ParameterDifference {
     QString after;
 };
 
-// The field's label, with the element's number (from 1) for the four-element fields:
-// "Machine Factor", "Limit Low 2".
-QString ElementLabel(const ConfigField& field, int element);
-
 // Every element that differs from `before` to `after`, in the field table's order. Reals differ
 // as SetIfChanged takes them (by 1e-7 or more, NaN always); texts and codes when not equal. The
 // values are in the field's display format; two reals that differ but show alike get their
