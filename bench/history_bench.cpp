@@ -184,12 +184,12 @@ int main(int argc, char* argv[]) {
 
     // Listing one instrument's 100 records.
     const QString big = dir.filePath(QStringLiteral("big.sqlite"));
-    const QString small = dir.filePath(QStringLiteral("small.sqlite"));
+    const QString onlyThose = dir.filePath(QStringLiteral("small.sqlite"));
     constexpr int kSerial = 500;
-    if (!Fill(big, 100000, 1000) || !Fill(small, 100000, 1000, kSerial))
+    if (!Fill(big, 100000, 1000) || !Fill(onlyThose, 100000, 1000, kSerial))
         return 1;
     HistoryStore bigStore, smallStore;
-    if (!bigStore.Open(big) || !smallStore.Open(small))
+    if (!bigStore.Open(big) || !smallStore.Open(onlyThose))
         return 1;
     std::vector<double> bigMs, smallMs;
     size_t bigCount = 0, smallCount = 0;
