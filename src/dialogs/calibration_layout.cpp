@@ -1,6 +1,8 @@
 #include "dialogs/calibration_layout.h"
 
 #include "dialogs/dialog_units.h"
+#include "entry/input_check.h"
+#include "model/string_table.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +16,15 @@ QLabel* StepText(QDialog* dialog, int id, const QString& text) {
     auto* label = Named(new QLabel(text, dialog), id);
     label->setWordWrap(true);
     return label;
+}
+
+void CheckMeasured(const QByteArray& text) {
+    CInputCheck().CheckRealDigits(kMeasured, text, IDS_CAL_MEASURED_LABEL, 7, 2);
+}
+
+QPushButton* DetermineButton(QDialog* dialog) {
+    return Named(new QPushButton(QStringLiteral("Kalibrierwert ermitteln ..."), dialog),
+                 kDetermine);
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog, QPushButton** ok) {

@@ -22,21 +22,13 @@ using calibration::Named;
 
 namespace {
 
-constexpr int kStep1 = 203;
-constexpr int kStep2 = 204;
-constexpr int kMeasured = 174;
-constexpr int kDetermine = 175;
+using calibration::kMeasured;
+using calibration::kStep1;
+using calibration::kStep2;
+
 constexpr int kValue = 273;
 constexpr int kPlus = 205;
 constexpr int kMinus = 206;
-constexpr int kMantissaDigits = 7;
-constexpr int kExponentDigits = 2;
-
-void CheckMeasured(const QByteArray& text) {
-    CInputCheck().CheckRealDigits(kMeasured, text, IDS_CAL_MEASURED_LABEL, kMantissaDigits,
-                                  kExponentDigits);
-}
-
 // The steps as typed: a whole number, or nothing.
 std::optional<int64_t> ParseValue(const QString& text) {
     bool ok = false;
@@ -54,9 +46,8 @@ OutputCalibrationDialog::OutputCalibrationDialog(const CommSeams& seams, Calibra
     setObjectName(QStringLiteral("dialog102"));
     setWindowTitle(LoadText(item_.title));
 
-    measured_ = new RuledEdit(kMeasured, seams_.messages, &CheckMeasured, this);
-    determine_ =
-        Named(new QPushButton(QStringLiteral("Kalibrierwert ermitteln ..."), this), kDetermine);
+    measured_ = new RuledEdit(kMeasured, seams_.messages, &calibration::CheckMeasured, this);
+    determine_ = calibration::DetermineButton(this);
     determine_->setEnabled(false);
     value_ = new RuledEdit(kValue, seams_.messages, {}, this);
     value_->setText(QStringLiteral("0"));

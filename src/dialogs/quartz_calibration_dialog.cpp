@@ -23,15 +23,11 @@ using calibration::Named;
 
 namespace {
 
-constexpr int kStep1 = 203;
-constexpr int kStep2 = 204;
-constexpr int kMeasured = 174;
-constexpr int kDetermine = 175;
-constexpr int kValue = 176;
+using calibration::kMeasured;
+using calibration::kStep1;
+using calibration::kStep2;
 
-void CheckMeasured(const QByteArray& text) {
-    CInputCheck().CheckRealDigits(kMeasured, text, IDS_CAL_MEASURED_LABEL, 7, 2);
-}
+constexpr int kValue = 176;
 
 } // namespace
 
@@ -41,9 +37,8 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     setObjectName(QStringLiteral("dialog104"));
     setWindowTitle(LoadText(IDS_CAL_QUARTZ));
 
-    measured_ = new RuledEdit(kMeasured, seams_.messages, &CheckMeasured, this);
-    determine_ =
-        Named(new QPushButton(QStringLiteral("Kalibrierwert ermitteln ..."), this), kDetermine);
+    measured_ = new RuledEdit(kMeasured, seams_.messages, &calibration::CheckMeasured, this);
+    determine_ = calibration::DetermineButton(this);
     determine_->setEnabled(false);
     valueField_ = Named(new QLineEdit(this), kValue);
     valueField_->setReadOnly(true);

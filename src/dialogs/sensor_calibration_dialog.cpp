@@ -17,9 +17,9 @@ namespace q720 {
 using calibration::Named;
 
 namespace {
-constexpr int kStep1 = 203;
-constexpr int kStep2 = 204;
-constexpr int kDetermine = 175;
+using calibration::kStep1;
+using calibration::kStep2;
+
 constexpr int kValue = 176;
 constexpr int kSetValue = 177;
 } // namespace
@@ -33,8 +33,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
 
     auto* setValue = Named(new QLineEdit(LoadText(title + 3), this), kSetValue);
     setValue->setReadOnly(true);
-    auto* determine =
-        Named(new QPushButton(QStringLiteral("Kalibrierwert ermitteln ..."), this), kDetermine);
+    QPushButton* determine = calibration::DetermineButton(this);
     valueField_ = Named(new QLineEdit(this), kValue);
     valueField_->setReadOnly(true);
     QDialogButtonBox* buttons = calibration::OkCancel(this, &ok_);

@@ -16,6 +16,14 @@
 
 namespace q720::test {
 
+// The boxes "caption: text" that ask before Read and Write Parameters.
+inline constexpr char kReadQuestion[] =
+    "Confirmation  < Read Parameters >: Are you sure to read the parameters from the connected "
+    "Q720 ?";
+inline constexpr char kWriteQuestion[] =
+    "Confirmation  < Write Parameters >: Are you sure to write the parameters into the connected "
+    "Q720 ?";
+
 // Runs `answer` on the modal dialog that the next call opens (a file dialog, a settings
 // dialog), once it is up.
 template <class Dialog> void WhenModal(std::function<void(Dialog&)> answer) {

@@ -18,13 +18,6 @@ namespace {
 using HistoryRecording = AppTest;
 using HistoryWindowCommand = AppTest;
 
-const char kReadQuestion[] =
-    "Confirmation  < Read Parameters >: Are you sure to read the parameters from the connected "
-    "Q720 ?";
-const char kWriteQuestion[] =
-    "Confirmation  < Write Parameters >: Are you sure to write the parameters into the connected "
-    "Q720 ?";
-
 std::vector<HistoryRecord> Records(const QString& path) {
     HistoryStore store;
     EXPECT_TRUE(store.Open(path)) << store.Error().toStdString();

@@ -18,13 +18,6 @@ using ClosingTheWindow = AppTest;
 
 namespace {
 
-const char kReadQuestion[] =
-    "Confirmation  < Read Parameters >: Are you sure to read the parameters from the connected "
-    "Q720 ?";
-const char kWriteQuestion[] =
-    "Confirmation  < Write Parameters >: Are you sure to write the parameters into the connected "
-    "Q720 ?";
-
 sim::InstrumentOptions Instrument(const char* options) {
     sim::InstrumentOptions o = AppTest::FastInstrument();
     QString error;

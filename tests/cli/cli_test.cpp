@@ -1,3 +1,4 @@
+#include "cli/ctl_process.h"
 #include "model/config_fields.h"
 #include "model/config_file.h"
 #include "support/pdf_text.h"
@@ -17,35 +18,9 @@ using namespace q720;
 using q720::test::PdfText;
 using q720::test::TempDir;
 
-namespace {
-
-struct CtlResult {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-// q720ctl reads the user's settings for COM numbers and the answer delay, and records into the
-// history in the user's data folder: never the real ones here. `configHome` holds settings a
-// test wrote.
-void StartCtl(QProcess& p, const QStringList& args, const QString& configHome = {}) {
-    static const TempDir config;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? config.Path("config") : configHome);
-    env.insert("XDG_DATA_HOME", config.Path("data"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
-}
-
-CtlResult Ctl(const QStringList& args, const QString& configHome = {}) {
-    QProcess p;
-    StartCtl(p, args, configHome);
-    EXPECT_TRUE(p.waitForFinished(20000));
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-} // namespace
+using q720::test::Ctl;
+using q720::test::CtlResult;
+using q720::test::StartCtl;
 
 TEST(CliFileCommands, NewShowSet) {
     TempDir dir;

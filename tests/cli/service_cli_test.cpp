@@ -1,3 +1,4 @@
+#include "cli/ctl_process.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -8,15 +9,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using q720::test::CtlResult;
 using q720::test::TempDir;
 
 namespace {
-
-struct CtlResult {
-    int exitCode;
-    QString out;
-    QString err;
-};
 
 // A settings store of the test's own, holding the given service codes, and a history of its
 // own.
@@ -35,15 +31,7 @@ public:
     }
 
     CtlResult Ctl(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir_.Path("home"));
-        env.insert("XDG_DATA_HOME", dir_.Path("data"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
-        EXPECT_TRUE(p.waitForFinished(20000));
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
+        return q720::test::Ctl(args, dir_.Path("home"), dir_.Path("data"));
     }
 
 private:

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/temp_dir.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace q720::test {
+
+struct CtlResult {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// q720ctl reads the user's settings for COM numbers and the answer delay, and records into the
+// history in the user's data folder: never the real ones here. `configHome` holds settings a
+// test wrote, `dataHome` a data folder of the test's own.
+inline void StartCtl(QProcess& p, const QStringList& args, const QString& configHome = {},
+                     const QString& dataHome = {}) {
+    static const TempDir folders;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? folders.Path("config") : configHome);
+    env.insert("XDG_DATA_HOME", dataHome.isEmpty() ? folders.Path("data") : dataHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(Q720_BIN_DIR "/q720ctl"), args);
+}
+
+inline CtlResult Ctl(const QStringList& args, const QString& configHome = {},
+                     const QString& dataHome = {}) {
+    QProcess p;
+    StartCtl(p, args, configHome, dataHome);
+    EXPECT_TRUE(p.waitForFinished(20000));
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+} // namespace q720::test
