@@ -41,12 +41,11 @@ void RunCalibration(CQX1720App& app) {
     ServiceOutcome outcome = ServiceOutcome::Cancelled;
     frame.RunDeviceOperation([&] {
         const CommSeams seams = app.Seams();
-        const auto edit = [&](CalibrationSelection& selection) {
+        const auto edit = [&](CalibrationSelection& selection, const CalibrationSaver& save) {
             CalibrationDialog dialog(seams, selection, &frame);
-            if (dialog.exec() != QDialog::Accepted)
-                return false;
+            dialog.SetSaver(save);
+            dialog.exec();
             selection = dialog.Selection();
-            return true;
         };
         outcome = RunCalibrationService(seams, document.currentModule, document.DeviceInfo(), edit,
                                         QDate::currentDate());

@@ -129,9 +129,8 @@ int RunCalibrate(const QStringList& arguments) {
         return 1;
     return RunOnInstrument(usage, simulate, simulateOptions, messages, [](const CommSeams& seams) {
         CDeviceInfo device;
-        const auto show = [](CalibrationSelection& selection) {
+        const auto show = [](CalibrationSelection& selection, const CalibrationSaver&) {
             PrintOut(SelectionText(selection));
-            return false;
         };
         return RunCalibrationService(seams, kModule, device, show, QDate::currentDate()) ==
                        ServiceOutcome::Cancelled

@@ -100,7 +100,7 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
     Named(buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), 2);
     auto* help =
         Named(buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole), kHelp);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CalibrationDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CalibrationDialog::reject);
     connect(help, &QPushButton::clicked, this, &CalibrationDialog::ShowHelp);
 
@@ -160,6 +160,14 @@ void CalibrationDialog::Store(Item item, int64_t value) {
     field = stored;
     if (IsOutputItem(item))
         selection_.outputRecalibrated = true;
+}
+
+void CalibrationDialog::accept() {
+    if (saver_ && !saver_(selection_)) {
+        save_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
 }
 
 void CalibrationDialog::reject() {

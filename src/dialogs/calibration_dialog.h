@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/comm_seams.h"
-#include "service/calibration_math.h"
+#include "service/calibration_service.h"
 
 #include <QDialog>
 #include <array>
@@ -30,9 +30,13 @@ public:
 
     // The item dialogs; tests put their own in place.
     void SetItemRunner(ItemRunner runner) { runItem_ = std::move(runner); }
+    // What "Speichern" sends; when it fails the dialog stays open with its values.
+    void SetSaver(CalibrationSaver save) { saver_ = std::move(save); }
     const CalibrationSelection& Selection() const { return selection_; }
     QCheckBox* Box(CalibrationItem item) const { return boxes_[static_cast<int>(item)]; }
 
+    // "Speichern": closes only once the values are in the instrument.
+    void accept() override;
     // "Abbrechen" (and Esc, and closing the window) asks before new values are dropped.
     void reject() override;
 
@@ -55,6 +59,7 @@ private:
     std::array<QLineEdit*, kCalibrationItems> fields_{};
     QPushButton* calibrate_ = nullptr;
     QPushButton* save_ = nullptr;
+    CalibrationSaver saver_;
 };
 
 } // namespace q720

@@ -98,8 +98,17 @@ void QuartzCalibrationDialog::Determine() {
                         IDS_CAL_QUARTZ);
         return;
     }
-    value_ = QuartzValue(x);
-    valueField_->setText(QString::number(*value_));
+    // The window is wider than what the instrument's field holds.
+    const int64_t value = QuartzValue(x);
+    if (!QuartzValueFits(value)) {
+        ShowInfoMessage(seams_.messages,
+                        FillArguments(LoadText(IDS_CAL_QUARTZ_VALUE_ERROR), QString::number(value),
+                                      QuartzFittingText()),
+                        IDS_CAL_QUARTZ);
+        return;
+    }
+    value_ = value;
+    valueField_->setText(QString::number(value));
     ok_->setEnabled(true);
     ok_->setFocus(Qt::OtherFocusReason);
 }

@@ -79,6 +79,19 @@ QString QuartzWindowText() {
     return QString::fromLatin1(FormatC("%.3f ... %.3f Hz", kQuartzLow, kQuartzHigh));
 }
 
+bool QuartzValueFits(int64_t value) {
+    return value >= kQuartzValueMin && value <= kQuartzValueMax;
+}
+
+QString QuartzFittingText() {
+    // R rounds up, so the lowest frequency gives exactly the largest value and the highest one
+    // stays a thousandth below the frequency that would give one less than the smallest.
+    const double centre = kQuartzLow + (kQuartzHigh - kQuartzLow) * 0.5;
+    const double low = centre - double(kQuartzValueMax) / 1000.0;
+    const double high = centre - double(kQuartzValueMin - 1) / 1000.0 - 0.001;
+    return QString::fromLatin1(FormatC("%.3f ... %.3f Hz", low, high));
+}
+
 const SensorItem& SensorItemOf(CalibrationItem item) {
     return item == CalibrationItem::SensorEnd ? kSensorEnd : kSensorStart;
 }

@@ -64,6 +64,13 @@ inline constexpr double kQuartzHigh = 1965.0;
 bool QuartzInWindow(double hz);
 int64_t QuartzValue(double hz);
 QString QuartzWindowText();
+// The instrument keeps the correction in four characters, so only part of the window gives a
+// value it can take (about 1942.5 to 1953.5 Hz).
+inline constexpr int64_t kQuartzValueMin = -999;
+inline constexpr int64_t kQuartzValueMax = 9999;
+bool QuartzValueFits(int64_t value);
+// The measured frequencies whose correction fits, "%.3f ... %.3f Hz".
+QString QuartzFittingText();
 
 struct SensorItem {
     StringId title; // caption; title + 1 and + 2 the steps, + 3 the set value

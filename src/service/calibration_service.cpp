@@ -3,6 +3,8 @@
 #include "comm/device_commands.h"
 #include "entry/formats.h"
 
+#include <optional>
+
 namespace q720 {
 
 const char kCalibrationLogName[] = "Q720ServiceLog.txt";
@@ -12,7 +14,7 @@ namespace {
 constexpr int kOutputTypeByte = 1; // status byte 2
 constexpr int kCurrentOutputBit = 7;
 
-// Steps 7 to 10 after "Speichern"; false at the first failure, which ends the service there.
+// What "Speichern" sends; false at the first failure.
 bool WriteBack(CDeviceCommands& commands, uint8_t module, CDeviceInfo& device,
                const CalibrationValues& read, const CalibrationSelection& selection,
                const QDate& today) {
@@ -21,7 +23,7 @@ bool WriteBack(CDeviceCommands& commands, uint8_t module, CDeviceInfo& device,
         !commands.WriteCalibrationDate(module, today, sent))
         return false;
     device.calibrationDate = CalibrationDateText(today);
-    return commands.StoreServiceData(module) && commands.LeaveServiceMode(module);
+    return commands.StoreServiceData(module);
 }
 
 } // namespace
@@ -42,12 +44,18 @@ ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDe
 
     const bool voltageOutput = !TestBit(device.statusBytes[kOutputTypeByte], kCurrentOutputBit);
     CalibrationSelection selection = SelectionFromValues(read, voltageOutput, module);
-    if (!edit(selection))
-        return commands.LeaveServiceMode(module) ? ServiceOutcome::Cancelled
-                                                 : ServiceOutcome::WriteFailed;
-    return WriteBack(commands, module, device, read, selection, today)
-               ? ServiceOutcome::Written
-               : ServiceOutcome::WriteFailed;
+    // A failed save keeps the dialog open with every value determined, so nothing measured is
+    // lost to a refused value or a line that came back.
+    std::optional<bool> saved;
+    const CalibrationSaver save = [&](const CalibrationSelection& s) {
+        saved = WriteBack(commands, module, device, read, s, today);
+        return *saved;
+    };
+    edit(selection, save);
+    const bool left = commands.LeaveServiceMode(module);
+    if (!saved)
+        return left ? ServiceOutcome::Cancelled : ServiceOutcome::WriteFailed;
+    return *saved && left ? ServiceOutcome::Written : ServiceOutcome::WriteFailed;
 }
 
 bool DriveCalibrationOutput(const CommSeams& seams, uint8_t module, int64_t value) {

@@ -13,13 +13,18 @@ namespace q720 {
 
 extern const char kCalibrationLogName[];
 
-// The selection dialog: works on the selection; true when it ended with "Speichern".
-using CalibrationEditor = std::function<bool(CalibrationSelection&)>;
+// Sends the selection after "Speichern": the six values, today's date and '*'. False at the
+// first failure (the engine has said why); the same values may then be sent again.
+using CalibrationSaver = std::function<bool(const CalibrationSelection&)>;
+// The selection dialog: works on the selection and saves it through `save`, again after a
+// failure if the user wants. How the last save went decides the outcome.
+using CalibrationEditor = std::function<void(CalibrationSelection&, const CalibrationSaver& save)>;
 
 // Reads the status bytes into `device`, enters service mode, reads the six values and hands
-// them to `edit`. After "Speichern" writes the values, the date (`today`) and '*', and the
-// record takes the date as the instrument gives it back ("15.03.2006"). Service mode is left
-// with ')' after a cancel or a completed write; a failed write stops at once, without ')'.
+// them to `edit`. A save writes the values, the date (`today`) and '*', and the record takes
+// the date as the instrument gives it back ("15.03.2006"). Service mode is left with ')' when
+// the dialog ends, saved or not. Without a save the outcome is Cancelled, after a failed last save
+// WriteFailed.
 ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
                                      const CalibrationEditor& edit, const QDate& today);
 

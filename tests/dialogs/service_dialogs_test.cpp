@@ -203,6 +203,37 @@ TEST(QuartzCalibrationDialog, ComputesTheCorrectionWithinTheWindow) {
     EXPECT_TRUE(EditOf(dialog, 176)->isReadOnly());
 }
 
+// Inside the window, yet beyond the four characters the instrument keeps the correction in.
+TEST(QuartzCalibrationDialog, RefusesACorrectionTheInstrumentCannotHold) {
+    struct Case {
+        const char* measured;
+        const char* value; // shown; empty when refused
+    };
+    for (const Case& c : {Case{"1953.5", ""}, Case{"1942.5", ""}, Case{"1960", ""},
+                          Case{"1953.499", "-999"}, Case{"1942.501", "9999"}}) {
+        SCOPED_TRACE(c.measured);
+        ServiceBench b;
+        QuartzCalibrationDialog dialog(b.seams, 0);
+        Show(dialog);
+        Type(dialog, 174, c.measured);
+        const bool refused = QString(c.value).isEmpty();
+        if (refused)
+            b.messages.Expect(BoxAnswer::Ok);
+        Button(dialog, 175)->click();
+        EXPECT_EQ(EditOf(dialog, 176)->text(), c.value);
+        EXPECT_EQ(Button(dialog, 1)->isEnabled(), !refused);
+        EXPECT_EQ(dialog.Value().has_value(), !refused);
+        if (refused) {
+            ASSERT_EQ(b.messages.Boxes().size(), 1U);
+            EXPECT_EQ(b.messages.Boxes()[0].caption, "Kalibration  < Quarzfrequenz >");
+            EXPECT_TRUE(b.messages.Boxes()[0].text.endsWith(
+                "passt nicht ins Q720 !\nDer Messwert muss im Bereich von 1942.501 ... "
+                "1953.499 Hz liegen !"))
+                << b.messages.Boxes()[0].text.toStdString();
+        }
+    }
+}
+
 TEST(SensorCalibrationDialog, AcceptsOnlyAValueInTheItemsRange) {
     // Ten readings of 999: the mean 999 suits the end point, not the start point.
     sim::DeviceSettings settings;
@@ -309,6 +340,29 @@ TEST(CalibrationDialog, RunsTheCheckedItemsInOrder) {
     Button(dialog, 2)->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(CalibrationDialog, AFailedSaveKeepsTheValuesForAnotherTry) {
+    Bench b;
+    CalibrationDialog dialog(b.seams, Selection(false));
+    std::vector<int32_t> sent;
+    dialog.SetSaver([&sent](const CalibrationSelection& s) {
+        sent.push_back(s.quartz);
+        return sent.size() > 1; // the first save fails
+    });
+    dialog.SetItemRunner([](Item, const CalibrationSelection&) { return int64_t{2500}; });
+    Show(dialog);
+    Find<QCheckBox>(dialog, 724)->click();
+    Button(dialog, 729)->click();
+    Button(dialog, 1)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(EditOf(dialog, 268)->text(), "2500");
+    EXPECT_TRUE(Button(dialog, 1)->isEnabled());
+    EXPECT_TRUE(Button(dialog, 1)->hasFocus());
+    Button(dialog, 1)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sent, (std::vector<int32_t>{2500, 2500}));
 }
 
 TEST(CalibrationDialog, SameValuesAreNoChange) {

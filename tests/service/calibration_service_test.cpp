@@ -26,13 +26,13 @@ TEST(CalibrationServiceTest, SavedValuesAndDateGoIntoTheInstrument) {
     Bench b;
     CDeviceInfo device;
     CalibrationSelection seen;
-    const auto edit = [&seen](CalibrationSelection& s) {
+    const auto edit = [&seen](CalibrationSelection& s, const CalibrationSaver& save) {
         seen = s;
         s.quartz = 2500;
         s.output.start = 800;
         s.outputRecalibrated = true;
         s.changed = true;
-        return true;
+        save(s);
     };
     EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday), ServiceOutcome::Written);
     EXPECT_EQ(SentCommands(b), ">(679*)");
@@ -59,10 +59,7 @@ TEST(CalibrationServiceTest, VoltageOutputFromStatusByteTwo) {
     bool voltage = false;
     RunCalibrationService(
         b.seams, 0, device,
-        [&voltage](CalibrationSelection& s) {
-            voltage = s.voltageOutput;
-            return false;
-        },
+        [&voltage](CalibrationSelection& s, const CalibrationSaver&) { voltage = s.voltageOutput; },
         kToday);
     EXPECT_TRUE(voltage);
     EXPECT_EQ(device.statusBytes[1] & 0x80, 0);
@@ -74,7 +71,8 @@ TEST(CalibrationServiceTest, UntouchedOutputValuesAreWrittenAsRead) {
     Bench b(settings);
     CDeviceInfo device;
     EXPECT_EQ(RunCalibrationService(
-                  b.seams, 0, device, [](CalibrationSelection&) { return true; }, kToday),
+                  b.seams, 0, device,
+                  [](CalibrationSelection& s, const CalibrationSaver& save) { save(s); }, kToday),
               ServiceOutcome::Written);
     EXPECT_EQ(b.device.StoredService().calibrationValues,
               (CalibrationValues{0, 4001, 7, 0, 45, 890}));
@@ -83,9 +81,10 @@ TEST(CalibrationServiceTest, UntouchedOutputValuesAreWrittenAsRead) {
 TEST(CalibrationServiceTest, CancelLeavesServiceModeAndWritesNothing) {
     Bench b;
     CDeviceInfo device;
-    EXPECT_EQ(RunCalibrationService(
-                  b.seams, 0, device, [](CalibrationSelection&) { return false; }, kToday),
-              ServiceOutcome::Cancelled);
+    EXPECT_EQ(
+        RunCalibrationService(
+            b.seams, 0, device, [](CalibrationSelection&, const CalibrationSaver&) {}, kToday),
+        ServiceOutcome::Cancelled);
     EXPECT_EQ(SentCommands(b), ">(6)");
     EXPECT_EQ(b.device.StoredService().calibrationValues, b.device.Settings().calibrationValues);
     EXPECT_TRUE(device.calibrationDate.isEmpty());
@@ -102,10 +101,10 @@ TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
         {'>', ServiceOutcome::ReadFailed, ">", false},
         {'(', ServiceOutcome::ReadFailed, ">(", false},
         {'6', ServiceOutcome::ReadFailed, ">(6", false},
-        // No ')' after a failed write step.
-        {'7', ServiceOutcome::WriteFailed, ">(67", false},
-        {'9', ServiceOutcome::WriteFailed, ">(679", false},
-        {'*', ServiceOutcome::WriteFailed, ">(679*", true},
+        // A failed save stops that save; the dialog that gives up then still ends service mode.
+        {'7', ServiceOutcome::WriteFailed, ">(67)", false},
+        {'9', ServiceOutcome::WriteFailed, ">(679)", false},
+        {'*', ServiceOutcome::WriteFailed, ">(679*)", true},
         {')', ServiceOutcome::WriteFailed, ">(679*)", true},
     };
     for (const Case& c : cases) {
@@ -115,7 +114,10 @@ TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
         b.messages.Expect(BoxAnswer::Ok);
         CDeviceInfo device;
         bool edited = false;
-        const auto edit = [&edited](CalibrationSelection&) { return edited = true; };
+        const auto edit = [&edited](CalibrationSelection& s, const CalibrationSaver& save) {
+            edited = true;
+            save(s);
+        };
         EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday), c.outcome);
         EXPECT_EQ(SentCommands(b), c.sent);
         EXPECT_EQ(edited, c.outcome != ServiceOutcome::ReadFailed);
@@ -148,19 +150,37 @@ TEST(CalibrationServiceTest, ValuesBeyondTheirFieldAreNeverSent) {
         Bench b;
         b.messages.Expect(BoxAnswer::Ok);
         CDeviceInfo device;
-        const auto edit = [&c](CalibrationSelection& s) {
+        const auto edit = [&c](CalibrationSelection& s, const CalibrationSaver& save) {
             c.edit(s);
-            return true;
+            EXPECT_FALSE(save(s));
         };
         EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday),
                   ServiceOutcome::WriteFailed);
-        EXPECT_EQ(SentCommands(b), ">(6");
+        EXPECT_EQ(SentCommands(b), ">(6)");
         ASSERT_EQ(b.messages.Boxes().size(), 1U);
         EXPECT_TRUE(b.messages.Boxes()[0].text.contains(c.value))
             << b.messages.Boxes()[0].text.toStdString();
         EXPECT_EQ(b.device.StoredService().calibrationValues,
                   b.device.Settings().calibrationValues);
     }
+}
+
+TEST(CalibrationServiceTest, AFailedSaveCanBeSentAgain) {
+    // The line drops the first '7'; the same values go in with the second "Speichern".
+    Bench b;
+    b.device.AddFault({sim::FaultKind::DeviceError, '7', 1, 0x0A});
+    b.messages.Expect(BoxAnswer::Ok);
+    CDeviceInfo device;
+    const auto edit = [](CalibrationSelection& s, const CalibrationSaver& save) {
+        s.quartz = 2500;
+        s.changed = true;
+        EXPECT_FALSE(save(s));
+        EXPECT_TRUE(save(s));
+    };
+    EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, kToday), ServiceOutcome::Written);
+    EXPECT_EQ(SentCommands(b), ">(6779*)");
+    EXPECT_EQ(b.device.StoredService().calibrationValues[2], 2500);
+    EXPECT_EQ(device.calibrationDate, "13.12.2026");
 }
 
 TEST(CalibrationServiceTest, OutputDriveOnlyWithinTheConverterRange) {
@@ -179,10 +199,9 @@ TEST(CalibrationServiceTest, OutputDriveOnlyWithinTheConverterRange) {
     // Service mode first, as the calibration service has it.
     RunCalibrationService(
         b.seams, 0, device,
-        [&b](CalibrationSelection&) {
+        [&b](CalibrationSelection&, const CalibrationSaver&) {
             EXPECT_TRUE(DriveCalibrationOutput(b.seams, 0, 4095));
             EXPECT_EQ(b.device.OutputOverride(), 4095);
-            return false;
         },
         kToday);
 }
@@ -196,12 +215,11 @@ TEST(CalibrationServiceTest, SensorCurrentIsTheMeanOfTenReadings) {
     std::optional<int32_t> failed = 1;
     RunCalibrationService(
         b.seams, 0, device,
-        [&](CalibrationSelection&) {
+        [&](CalibrationSelection&, const CalibrationSaver&) {
             value = DetermineSensorCurrent(b.seams, 0);
             b.device.AddFault({sim::FaultKind::DeviceError, '0', 1, 0x0A, 4});
             b.messages.Expect(BoxAnswer::Ok);
             failed = DetermineSensorCurrent(b.seams, 0);
-            return false;
         },
         kToday);
     EXPECT_EQ(value, 890);

@@ -73,9 +73,9 @@ TEST(CalibrationWalkThroughTest, FindsTheInstrumentsOwnValuesAgain) {
         ASSERT_TRUE(drift.LeaveServiceMode(0));
 
         CDeviceInfo device;
-        const auto edit = [&b](CalibrationSelection& s) {
+        const auto edit = [&b](CalibrationSelection& s, const CalibrationSaver& save) {
             CalibrateEverything(b, s);
-            return true;
+            EXPECT_TRUE(save(s));
         };
         EXPECT_EQ(RunCalibrationService(b.seams, 0, device, edit, QDate(2026, 1, 2)),
                   ServiceOutcome::Written);
