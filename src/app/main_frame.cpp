@@ -67,6 +67,7 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
             [this] { RunCommand(ID_VIEW_DIFFERENCES); });
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
+    statusBar_->SetPromptRoom(PromptRoom());
     resize(DefaultWidth(), kDefaultHeight);
     statusBar_->SetMessage(IDS_IDLE_MESSAGE);
 
@@ -79,12 +80,17 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
 
 CQX1720_MainFrame::~CQX1720_MainFrame() = default;
 
-int CQX1720_MainFrame::DefaultWidth() const {
-    // Wide enough that the longest command prompt stands whole in the message pane, as far as
-    // the desktop allows.
+int CQX1720_MainFrame::PromptRoom() const {
     int needed = 0;
     for (const CommandRow& row : CommandTable())
         needed = std::max(needed, statusBar_->WidthToShow(LoadText(row.id)));
+    return needed;
+}
+
+int CQX1720_MainFrame::DefaultWidth() const {
+    // Wide enough that the longest command prompt stands whole in the message pane, also beside
+    // the note of a read's differences, as far as the desktop allows.
+    int needed = PromptRoom() + statusBar_->NoteRoom();
     // And wide enough for the measure form with its trend beside it.
     needed = std::max(needed, view_->sizeHint().width());
     return std::clamp(needed, kDefaultWidth, std::max(PlacementScreen().width(), kDefaultWidth));

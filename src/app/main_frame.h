@@ -86,6 +86,8 @@ public:
     // What the last Read Parameters changed, in a window of its own.
     void OnViewDifferences();
     const std::vector<ParameterDifference>& Differences() const { return differences_; }
+    // What a read changed belongs to the document it changed: New and Open drop it.
+    void ForgetDifferences();
     void OnAppExit();
 
     // Window messages of the device operations, handled before this returns.
@@ -115,6 +117,8 @@ private:
     };
 
     int DefaultWidth() const;
+    // The status bar's width that shows the longest command prompt whole.
+    int PromptRoom() const;
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -67,6 +67,15 @@ void CQX1720_MainFrame::OnReadParameters() {
     UpdateCommandUI();
 }
 
+void CQX1720_MainFrame::ForgetDifferences() {
+    differences_.clear();
+    differencesSource_.clear();
+    statusBar_->SetNote(QString());
+    if (differencesWindow_)
+        differencesWindow_->close();
+    UpdateCommandUI();
+}
+
 void CQX1720_MainFrame::OnViewDifferences() {
     if (!differencesWindow_) {
         differencesWindow_ = new DifferencesDialog(this);

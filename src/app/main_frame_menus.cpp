@@ -1,5 +1,6 @@
 // Menus, toolbar and the recent-file entries of the main window, built from the command table.
 #include "app/main_frame.h"
+#include "app/prompt_menu.h"
 #include "app/qx1720_app.h"
 #include "app/recent_file_list.h"
 #include "app/single_document.h"
@@ -75,7 +76,8 @@ void CQX1720_MainFrame::CreateActions() {
 void CQX1720_MainFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
     for (const MenuTitle& title : MenuTitles()) {
-        QMenu* menu = bar->addMenu(QString::fromLatin1(title.title));
+        auto* menu = new PromptMenu(QString::fromLatin1(title.title), bar);
+        bar->addMenu(menu);
         for (const CommandRow& row : CommandTable()) {
             if (row.menu != title.menu)
                 continue;

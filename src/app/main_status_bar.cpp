@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -36,6 +39,31 @@ unsigned X11IndicatorBit(Display* display, const char* name) {
     return 1u << index;
 }
 #endif
+
+// A note that shortens its text with an ellipsis when the bar gives it less than it asks for;
+// its text and tooltip stay whole.
+class NoteButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize minimumSizeHint() const override {
+        return {Padding() + fontMetrics().horizontalAdvance(QStringLiteral("\u2026")) * 4,
+                sizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.text =
+            fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - Padding()));
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+private:
+    int Padding() const { return sizeHint().width() - fontMetrics().horizontalAdvance(text()); }
+};
 
 // Whether this platform can tell the lock-key states at all.
 bool LockKeysKnown() {
@@ -70,7 +98,7 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
         }
         panes_[i] = label;
         if (i == Message) {
-            note_ = new QToolButton(this);
+            note_ = new NoteButton(this);
             note_->setObjectName(QStringLiteral("note"));
             note_->setAutoRaise(true);
             note_->hide();
@@ -158,7 +186,30 @@ QString CMainStatusBar::PaneText(int pane) const {
 
 void CMainStatusBar::SetNote(const QString& text) {
     note_->setText(text);
+    note_->setToolTip(text);
     note_->setVisible(!text.isEmpty());
+    FitNote();
+}
+
+void CMainStatusBar::SetPromptRoom(int barWidth) {
+    promptRoom_ = barWidth;
+    FitNote();
+}
+
+void CMainStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    FitNote();
+}
+
+int CMainStatusBar::NoteRoom() const {
+    return note_->minimumSizeHint().width() + fontMetrics().averageCharWidth();
+}
+
+void CMainStatusBar::FitNote() {
+    if (promptRoom_ <= 0)
+        return;
+    const int room = width() - promptRoom_ - fontMetrics().averageCharWidth();
+    note_->setMaximumWidth(std::max(note_->minimumSizeHint().width(), room));
 }
 
 } // namespace q720

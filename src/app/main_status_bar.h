@@ -37,13 +37,23 @@ public:
     QToolButton* Note() const { return note_; }
     // The bar's width that shows this text whole in the message pane beside the other panes.
     int WidthToShow(const QString& text) const;
+    // The bar's width that the longest prompt needs: the note only takes what lies beyond it,
+    // and shortens its text to fit.
+    void SetPromptRoom(int barWidth);
+    // What the note takes at the least, its gap included.
+    int NoteRoom() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitNote();
     void SetPane(int pane, const QString& text);
 
     std::array<QLabel*, PaneCount> panes_{};
     QToolButton* note_ = nullptr;
     bool lockKeysKnown_ = false;
+    int promptRoom_ = 0;
 };
 
 } // namespace q720

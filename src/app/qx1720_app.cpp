@@ -123,6 +123,7 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     documents_->SetDialogParent(frame_.get());
     documents_->closeTimeCheck = [this] { return frame_->CloseTimeCheck(); };
     documents_->changed = [this] { frame_->UpdateCommandUI(); };
+    documents_->replaced = [this] { frame_->ForgetDifferences(); };
     frame_->queryClose = [this] { return documents_->SaveModified(); };
     frame_->openDroppedFile = [this](const QString& path) { documents_->OpenDocumentFile(path); };
     if (QCoreApplication* qapp = QCoreApplication::instance())

@@ -38,6 +38,11 @@ void SingleDocument::NotifyChanged() {
         changed();
 }
 
+void SingleDocument::NotifyReplaced() {
+    if (replaced)
+        replaced();
+}
+
 bool SingleDocument::SaveModified() {
     if (document_.IsModified()) {
         const QString name = document_.PathName().isEmpty()
@@ -59,6 +64,7 @@ bool SingleDocument::FileNew() {
     if (!SaveModified())
         return false;
     document_.OnNewDocument();
+    NotifyReplaced();
     NotifyChanged();
     return true;
 }
@@ -79,6 +85,10 @@ bool SingleDocument::OpenDocumentFile(const QString& path) {
     const QString previousPath = document_.currentFilePath;
     document_.currentFilePath = path;
     const bool opened = document_.OnOpenDocument(path);
+    // A refused file leaves a New document, which has no path; a file that could not be read
+    // at all leaves the document as it was.
+    if (opened || document_.currentFilePath != path)
+        NotifyReplaced();
     if (opened) {
         RememberFolderOf(path);
         recentFiles_.Add(path);

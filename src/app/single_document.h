@@ -26,6 +26,8 @@ public:
     std::function<bool()> closeTimeCheck;
     // Told whenever the document's name or the recent-file list may have changed.
     std::function<void()> changed;
+    // Told when New or Open put other contents in place of the document's.
+    std::function<void()> replaced;
 
     // The question "Save changes to ...?", then the close-time check. False: keep the contents.
     bool SaveModified();
@@ -56,6 +58,7 @@ private:
     // Where the next Open starts.
     void RememberFolderOf(const QString& path);
     void NotifyChanged();
+    void NotifyReplaced();
     template <class Dialog> bool RunConfigDialog();
 
     CQX1720_Document& document_;

@@ -1,8 +1,10 @@
 #include "app_fixture.h"
 
 #include "app/main_status_bar.h"
+#include "app/single_document.h"
 #include "dialogs/differences_dialog.h"
 
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -74,6 +76,36 @@ TEST_F(Differences, IdenticalReadLeavesNothingToShow) {
     EXPECT_EQ(window->List()->topLevelItemCount(), 0);
     EXPECT_FALSE(Frame().Action(ID_VIEW_DIFFERENCES)->isEnabled());
     EXPECT_TRUE(Frame().StatusBar().Note()->isHidden());
+}
+
+// The list and its note describe the document the read changed: they go with it.
+TEST_F(Differences, NewAndOpenTakeTheListWithTheDocument) {
+    const QString file = WriteConfigFile(QStringLiteral("other.qxc"));
+    const std::pair<const char*, std::function<bool(CQX1720App&)>> replacements[] = {
+        {"New", [](CQX1720App& a) { return a.Documents().FileNew(); }},
+        {"Open", [&file](CQX1720App& a) { return a.Documents().OpenDocumentFile(file); }},
+    };
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        ConnectInstrument(HoldingMachineFactor(42.0));
+        ASSERT_TRUE(Start());
+        messages.Expect(BoxAnswer::Yes);
+        ASSERT_TRUE(Frame().RunCommand(ID_READ_PARAMETERS));
+        ASSERT_TRUE(Frame().RunCommand(ID_VIEW_DIFFERENCES));
+        const QPointer<DifferencesDialog> window = Frame().findChild<DifferencesDialog*>();
+        ASSERT_NE(window, nullptr);
+
+        messages.Expect(BoxAnswer::No); // "Save changes to NoName?"
+        ASSERT_TRUE(replace(*app));
+        EXPECT_TRUE(Frame().Differences().empty());
+        EXPECT_TRUE(Frame().StatusBar().Note()->isHidden());
+        EXPECT_FALSE(Frame().Action(ID_VIEW_DIFFERENCES)->isEnabled());
+        EXPECT_TRUE(!window || window->isHidden());
+        app->ExitInstance();
+        app.reset();
+        instrument.reset();
+        messages.Clear();
+    }
 }
 
 TEST_F(Differences, FailedReadKeepsTheLastList) {

@@ -6,10 +6,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace q720;
 using namespace q720::test;
@@ -482,30 +485,74 @@ TEST_F(MenusAndToolbar, ViewCommandsShowAndHideTheBars) {
 }
 
 // At the window's default size every command prompt stands whole in the message pane, with the
-// usual font and with a larger one.
+// usual font and with a larger one, and also while the note of a read's differences shows (the
+// test screen is too narrow for the larger font with the note).
 TEST_F(StatusBarPanes, EveryPromptFitsAtTheDefaultWidth) {
     const QFont usual = QApplication::font();
     for (int points : {0, 12}) {
-        SCOPED_TRACE(points);
-        if (points) {
-            QFont larger = usual;
-            larger.setPointSize(points);
-            QApplication::setFont(larger);
+        for (bool note : {false, true}) {
+            if (points && note)
+                continue;
+            SCOPED_TRACE(testing::Message() << points << (note ? " with note" : ""));
+            if (points) {
+                QFont larger = usual;
+                larger.setPointSize(points);
+                QApplication::setFont(larger);
+            }
+            ASSERT_TRUE(Start());
+            if (note)
+                Frame().StatusBar().SetNote(
+                    QStringLiteral("The read changed 12 parameters - see View > Differences"));
+            const auto* pane = Frame().StatusBar().findChild<QLabel*>(QStringLiteral("pane0"));
+            ASSERT_NE(pane, nullptr);
+            for (const CommandRow& row : CommandTable()) {
+                const QString prompt = LoadText(row.id);
+                QStatusTipEvent tip(prompt);
+                QApplication::sendEvent(&Frame(), &tip);
+                QApplication::processEvents();
+                const int room = pane->contentsRect().width() - pane->indent();
+                EXPECT_GE(room, pane->fontMetrics().horizontalAdvance(pane->text()))
+                    << prompt.toStdString();
+            }
+            EXPECT_EQ(Frame().StatusBar().Note()->isVisible(), note);
+            app->ExitInstance();
+            app.reset();
         }
-        ASSERT_TRUE(Start());
-        const auto* pane = Frame().StatusBar().findChild<QLabel*>(QStringLiteral("pane0"));
-        ASSERT_NE(pane, nullptr);
-        for (const CommandRow& row : CommandTable()) {
-            const QString prompt = LoadText(row.id);
-            QStatusTipEvent tip(prompt);
-            QApplication::sendEvent(&Frame(), &tip);
-            QApplication::processEvents();
-            const int room = pane->contentsRect().width() - pane->indent();
-            EXPECT_GE(room, pane->fontMetrics().horizontalAdvance(pane->text()))
-                << prompt.toStdString();
-        }
-        app->ExitInstance();
-        app.reset();
     }
     QApplication::setFont(usual);
+}
+
+// Resting on a menu item shows its prompt, whether the item is enabled or not.
+TEST_F(StatusBarPanes, DisabledMenuItemsShowTheirPromptToo) {
+    ASSERT_TRUE(Start());
+    QMenu* menu = Frame().menuBar()->actions()[2]->menu();
+    ASSERT_EQ(menu->title(), "&Configuration");
+    ASSERT_TRUE(Frame().Action(ID_CONFIG_LIMITS)->isEnabled());
+    ASSERT_FALSE(Frame().Action(ID_CONFIG_PROTECTION)->isEnabled());
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto moveTo = [menu](QAction* action) {
+        const QPoint at = menu->actionGeometry(action).center();
+        QMouseEvent move(QEvent::MouseMove, at, menu->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(menu, &move);
+    };
+    QAction* separator = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->isSeparator())
+            separator = a;
+    ASSERT_NE(separator, nullptr);
+
+    CMainStatusBar& bar = Frame().StatusBar();
+    // Enabled, disabled, and enabled again: each shows its own.
+    for (int id :
+         {ID_CONFIG_LIMITS, ID_CONFIG_PROTECTION, ID_CONFIG_RELAY_CONTROL, ID_CONFIG_PROTECTION}) {
+        moveTo(Frame().Action(id));
+        EXPECT_EQ(bar.PaneText(0), LoadText(StringId(id))) << id;
+    }
+    moveTo(separator);
+    EXPECT_EQ(bar.PaneText(0), "Ready.");
+    moveTo(Frame().Action(ID_CONFIG_PROTECTION));
+    menu->hide();
+    EXPECT_EQ(bar.PaneText(0), "Ready.");
 }
