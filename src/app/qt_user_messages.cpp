@@ -1,7 +1,10 @@
 #include "app/qt_user_messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -59,6 +62,21 @@ BoxAnswer FromQt(int button, BoxButtons buttons) {
     }
 }
 
+// QMessageBox sizes itself from its text alone, so a short text under a long caption cut the
+// caption ("Invalid Input  < ... 2 : Limit Low >"). The title bar sets the caption in a bold
+// face beside the window's icon and buttons.
+void KeepCaptionWhole(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont title = box.font();
+    title.setBold(true);
+    const int decoration = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(title).horizontalAdvance(caption) + decoration;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void QtUserMessages::Beep(BeepKind kind) {
@@ -95,6 +113,7 @@ BoxAnswer QtUserMessages::ShowMessageBox(BoxOwner owner, const QString& text,
     QMessageBox box(ToQtIcon(icon), caption, text, ToQtButtons(buttons), parent);
     if (buttons == BoxButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
+    KeepCaptionWhole(box, caption);
     return FromQt(box.exec(), buttons);
 }
 

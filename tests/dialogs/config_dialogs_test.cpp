@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 #include <tuple>
@@ -262,6 +263,40 @@ TEST(SystemDialog, TheDesktopProgramShowsTheErrorBoxOverTheDialogThenRemovesTheC
     EXPECT_EQ(owner, &dialog);
     EXPECT_EQ(factor->text(), "1.2345");
     EXPECT_FALSE(IsMessageBoxActive());
+}
+
+// A box is at least as wide as its caption, whatever the length of its text: the title bar sets
+// it in bold, beside the window's icon and three buttons, each about as wide as the bar is high.
+TEST(QtUserMessagesTest, ABoxIsAsWideAsItsCaption) {
+    struct Case {
+        const char* caption;
+        const char* text;
+        BoxButtons buttons;
+    };
+    const Case cases[] = {
+        {"Invalid Input  < Analog Output : Percent of Full Scale >", "Digit expected.",
+         BoxButtons::Ok},
+        {"Invalid Input  < Limit 2 : Limit Low >", "Range: 0 ... 9.9999E+12", BoxButtons::Ok},
+        {"Confirmation  < Write Parameters >", "Sure ?", BoxButtons::YesNo},
+    };
+    QtUserMessages messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            box->reject();
+        });
+        messages.ShowMessageBox(BoxOwner::MainWindow, QString::fromLatin1(c.text),
+                                QString::fromLatin1(c.caption), c.buttons, BoxIcon::Error);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int buttons = 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(width,
+                  QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(c.caption)) + buttons);
+    }
 }
 
 // The whole command: dialog from the document's parameter set, write-back on OK.
