@@ -2,6 +2,7 @@
 
 #include "app/trend_view.h"
 #include "dialogs/dialog_units.h"
+#include "dialogs/read_only_field.h"
 #include "model/document.h"
 
 #include <QGroupBox>
@@ -86,7 +87,7 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
         label->setGeometry(rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
         auto* edit = new QLineEdit(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
-        edit->setReadOnly(true);
+        MakeReadOnlyField(edit);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setGeometry(rect(p.editX, p.y, p.editWidth, kRowHeight));
         label->setBuddy(edit);

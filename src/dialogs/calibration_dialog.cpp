@@ -3,6 +3,7 @@
 #include "dialogs/calibration_layout.h"
 #include "dialogs/output_calibration_dialog.h"
 #include "dialogs/quartz_calibration_dialog.h"
+#include "dialogs/read_only_field.h"
 #include "dialogs/sensor_calibration_dialog.h"
 #include "entry/entry_errors.h"
 #include "model/string_table.h"
@@ -74,7 +75,7 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
     for (int i = 0; i < kCalibrationItems; ++i) {
         boxes_[i] = Named(new QCheckBox(QString::fromUtf8(kItemTexts[i]), group), kFirstBox + i);
         fields_[i] = Named(new QLineEdit(group), kFirstField + i);
-        fields_[i]->setReadOnly(true);
+        MakeReadOnlyField(fields_[i]);
         fields_[i]->setAlignment(Qt::AlignRight);
         fields_[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) +
                                     fontMetrics().averageCharWidth() * 2);

@@ -1,6 +1,7 @@
 #include "dialogs/device_info_dialog.h"
 
 #include "comm/device_information.h"
+#include "dialogs/read_only_field.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace q720 {
 
@@ -48,9 +50,13 @@ DeviceInfoDialog::DeviceInfoDialog(const CommSeams& seams, QWidget* parent)
     auto* configurationForm = new QFormLayout(configuration);
     name_ = AddField(kNameId);
     auto* nameLabel = new QLabel(QStringLiteral("Name"), configuration);
-    // Both groups' fields start in one column.
-    nameLabel->setMinimumWidth(instrumentForm->labelForField(calibrationDate_)->sizeHint().width());
     configurationForm->addRow(nameLabel, name_);
+    // Both groups' fields start in one column and end in one: every label as wide as the widest.
+    int labelWidth = 0;
+    for (QLabel* label : findChildren<QLabel*>())
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setMinimumWidth(labelWidth);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("control1"));
@@ -66,7 +72,7 @@ DeviceInfoDialog::DeviceInfoDialog(const CommSeams& seams, QWidget* parent)
 QLineEdit* DeviceInfoDialog::AddField(int id) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("control%1").arg(id));
-    edit->setReadOnly(true);
+    MakeReadOnlyField(edit);
     edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kFieldChars);
     return edit;
 }

@@ -1,6 +1,7 @@
 #include "dialogs/quartz_calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/read_only_field.h"
 #include "dialogs/ruled_edit.h"
 #include "entry/entry_errors.h"
 #include "entry/formats.h"
@@ -41,7 +42,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     determine_ = calibration::DetermineButton(this);
     determine_->setEnabled(false);
     valueField_ = Named(new QLineEdit(this), kValue);
-    valueField_->setReadOnly(true);
+    MakeReadOnlyField(valueField_);
     QDialogButtonBox* buttons = calibration::OkCancel(this, &ok_);
 
     connect(measured_, &QLineEdit::textChanged, this,

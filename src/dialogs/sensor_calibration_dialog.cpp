@@ -1,6 +1,7 @@
 #include "dialogs/sensor_calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/read_only_field.h"
 #include "model/string_table.h"
 #include "service/calibration_service.h"
 
@@ -32,10 +33,10 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     const int title = static_cast<int>(item_.title);
 
     auto* setValue = Named(new QLineEdit(LoadText(title + 3), this), kSetValue);
-    setValue->setReadOnly(true);
+    MakeReadOnlyField(setValue);
     QPushButton* determine = calibration::DetermineButton(this);
     valueField_ = Named(new QLineEdit(this), kValue);
-    valueField_->setReadOnly(true);
+    MakeReadOnlyField(valueField_);
     QDialogButtonBox* buttons = calibration::OkCancel(this, &ok_);
     connect(determine, &QPushButton::clicked, this, &SensorCalibrationDialog::Determine);
 

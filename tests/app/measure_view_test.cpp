@@ -144,6 +144,40 @@ TEST_F(AboutQ720, ShowsTheInstrumentsIdentity) {
     EXPECT_EQ(shown, (QStringList{"Q7x2", "1.20", "12345", "15.03.2006", "ABCD", ""}));
 }
 
+// Fields the user only reads are drawn on the window's colour, not as inputs, also after the
+// desktop's palette changes; About Q720's two groups keep their fields in one column.
+TEST_F(AboutQ720, ReadOnlyFieldsLookReadOnlyAndLineUp) {
+    ASSERT_TRUE(Start());
+    DeviceInfoDialog about(app->Seams(), &Frame());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QList<QLineEdit*> fields = Frame().View().findChildren<QLineEdit*>();
+    fields += about.findChildren<QLineEdit*>();
+    ASSERT_GE(fields.size(), 20);
+    const QPalette usual = QApplication::palette();
+    QPalette dark = usual;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    for (const QPalette& palette : {usual, dark}) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents(); // the palette reaches the widgets through posted events
+        for (QLineEdit* field : fields) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_TRUE(field->isReadOnly());
+            EXPECT_EQ(field->palette().color(QPalette::Base), palette.color(QPalette::Window));
+        }
+    }
+    QApplication::setPalette(usual);
+
+    const auto column = [&about](int id) {
+        auto* field = about.findChild<QLineEdit*>(QStringLiteral("control%1").arg(id));
+        const QPoint left = field->mapTo(&about, QPoint(0, 0));
+        return std::pair{left.x(), left.x() + field->width()};
+    };
+    for (int id : {674, 675, 676, 677})
+        EXPECT_EQ(column(id), column(673)) << id;
+}
+
 TEST_F(AboutQ720, AFailureAtTheLastCommandLeavesEveryFieldEmpty) {
     ConnectInstrument(Instrument("fault=no-answer:K:always"));
     ASSERT_TRUE(Start());

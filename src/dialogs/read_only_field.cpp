@@ -1,0 +1,48 @@
+#include "dialogs/read_only_field.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace q720 {
+
+namespace {
+
+void ApplyLook(QLineEdit* edit) {
+    // Only the base is the edit's own: every other colour keeps following the desktop.
+    QPalette own;
+    own.setResolveMask(0);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        own.setBrush(group, QPalette::Base, edit->palette().brush(group, QPalette::Window));
+    edit->setPalette(own);
+}
+
+// A palette set on the edit would keep the old window colour when the desktop's palette
+// changes; this takes the new one.
+class ReadOnlyLook : public QObject {
+public:
+    explicit ReadOnlyLook(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::PaletteChange && !applying_) {
+            applying_ = true;
+            ApplyLook(edit_);
+            applying_ = false;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    bool applying_ = false;
+};
+
+} // namespace
+
+void MakeReadOnlyField(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    ApplyLook(edit);
+    edit->installEventFilter(new ReadOnlyLook(edit));
+}
+
+} // namespace q720
