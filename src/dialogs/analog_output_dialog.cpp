@@ -1,5 +1,6 @@
 #include "dialogs/analog_output_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
 #include "model/string_table.h"
 
 #include <QComboBox>
@@ -70,6 +71,7 @@ AnalogOutputDialog::AnalogOutputDialog(IUserMessages& messages, QWidget* parent)
     layout->addLayout(top);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(250, 85);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/output_calibration_dialog.h"
 #include "dialogs/quartz_calibration_dialog.h"
 #include "dialogs/read_only_field.h"
@@ -115,6 +116,7 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
     layout->addLayout(top);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetLayoutTabOrder(this);
     ShowValues();
 }
 

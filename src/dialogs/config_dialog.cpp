@@ -264,8 +264,27 @@ void ConfigurationDialog::Push() {
         for (int i = 0; i < 2; ++i)
             r.buttons[i]->setChecked(r.position == i);
         r.group->setExclusive(true);
+        SetTabStop(r);
     }
     exchanging_ = was;
+}
+
+void ConfigurationDialog::SetTabStop(const Radio& radio) {
+    // Tab enters a group at its checked button, or at the first on the way while none is
+    // checked; the arrow keys move within the group.
+    QRadioButton* stop = nullptr;
+    for (QRadioButton* button : radio.buttons)
+        if (button->isChecked())
+            stop = button;
+    for (QWidget* w = nextInFocusChain(); !stop && w != this; w = w->nextInFocusChain())
+        for (QRadioButton* button : radio.buttons)
+            if (w == button)
+                stop = button;
+    for (QRadioButton* button : radio.buttons) {
+        const int policy = button->focusPolicy();
+        button->setFocusPolicy(static_cast<Qt::FocusPolicy>(
+            button == stop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+    }
 }
 
 void ConfigurationDialog::RunKeystrokeRules() const {

@@ -101,6 +101,7 @@ private:
     };
 
     static void SetControlName(QWidget* widget, int id);
+    void SetTabStop(const Radio& radio);
     const Edit* FindEdit(int id) const;
     const List* FindList(int id) const;
     const Radio* FindRadio(int id) const;

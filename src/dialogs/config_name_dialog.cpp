@@ -1,5 +1,6 @@
 #include "dialogs/config_name_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
 #include "entry/formats.h"
 
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@ ConfigNameDialog::ConfigNameDialog(IUserMessages& messages, QWidget* parent)
     layout->addWidget(name);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(190, 65);
 }
 

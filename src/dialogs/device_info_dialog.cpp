@@ -1,6 +1,7 @@
 #include "dialogs/device_info_dialog.h"
 
 #include "comm/device_information.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/read_only_field.h"
 
 #include <QDialogButtonBox>
@@ -67,6 +68,7 @@ DeviceInfoDialog::DeviceInfoDialog(const CommSeams& seams, QWidget* parent)
     layout->addWidget(configuration);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetLayoutTabOrder(this);
 }
 
 QLineEdit* DeviceInfoDialog::AddField(int id) {

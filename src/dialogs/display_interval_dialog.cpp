@@ -1,5 +1,7 @@
 #include "dialogs/display_interval_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -57,6 +59,7 @@ DisplayIntervalDialog::DisplayIntervalDialog(int intervalMs, QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetLayoutTabOrder(this);
 }
 
 int DisplayIntervalDialog::Interval() const {

@@ -1,6 +1,7 @@
 #include "dialogs/interface_dialog.h"
 
 #include "comm/comm_seams.h"
+#include "dialogs/layout_tab_order.h"
 #include "model/string_table.h"
 
 #include <QComboBox>
@@ -110,6 +111,7 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
     layout->addSpacing(8);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    SetLayoutTabOrder(this);
 }
 
 void InterfaceDialog::SetSimulatedDevice(const QString& device) {

@@ -1,5 +1,7 @@
 #include "dialogs/limits_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -84,6 +86,7 @@ LimitsDialog::LimitsDialog(IUserMessages& messages, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(281, 195);
 }
 

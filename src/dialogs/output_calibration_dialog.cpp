@@ -1,6 +1,7 @@
 #include "dialogs/output_calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/ruled_edit.h"
 #include "entry/entry_errors.h"
 #include "entry/formats.h"
@@ -102,6 +103,7 @@ OutputCalibrationDialog::OutputCalibrationDialog(const CommSeams& seams, Calibra
     layout->addStretch(1);
     layout->addWidget(buttons);
     calibration::FixSize(this, 280, 100);
+    SetLayoutTabOrder(this);
     measured_->setFocus(Qt::OtherFocusReason);
 }
 

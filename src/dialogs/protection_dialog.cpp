@@ -1,5 +1,6 @@
 #include "dialogs/protection_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
 #include "entry/formats.h"
 
 #include <QCheckBox>
@@ -77,6 +78,7 @@ ProtectionDialog::ProtectionDialog(IUserMessages& messages, QWidget* parent)
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    TabDownColumns(grid);
 
     auto* passLabel = Named(new QLabel(QStringLiteral("Pass Number"), this), 659);
     passLabel->setBuddy(pass);
@@ -91,6 +93,7 @@ ProtectionDialog::ProtectionDialog(IUserMessages& messages, QWidget* parent)
     layout->addLayout(passRow);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(345, 189);
 }
 

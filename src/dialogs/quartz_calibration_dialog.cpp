@@ -1,6 +1,7 @@
 #include "dialogs/quartz_calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/read_only_field.h"
 #include "dialogs/ruled_edit.h"
 #include "entry/entry_errors.h"
@@ -82,6 +83,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     layout->addStretch(1);
     layout->addWidget(buttons);
     calibration::FixSize(this, 280, 100);
+    SetLayoutTabOrder(this);
     measured_->setFocus(Qt::OtherFocusReason);
 }
 

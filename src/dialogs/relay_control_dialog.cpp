@@ -1,5 +1,7 @@
 #include "dialogs/relay_control_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -124,6 +126,7 @@ RelayControlDialog::RelayControlDialog(IUserMessages& messages, QWidget* parent)
     layout->addWidget(groupB);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(294, 193);
 }
 

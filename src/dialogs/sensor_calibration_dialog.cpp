@@ -1,6 +1,7 @@
 #include "dialogs/sensor_calibration_dialog.h"
 
 #include "dialogs/calibration_layout.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/read_only_field.h"
 #include "model/string_table.h"
 #include "service/calibration_service.h"
@@ -65,6 +66,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     layout->addStretch(1);
     layout->addWidget(buttons);
     calibration::FixSize(this, 280, 100);
+    SetLayoutTabOrder(this);
     determine->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/sensor_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
 #include "model/string_table.h"
 
 #include <QDialogButtonBox>
@@ -88,6 +89,7 @@ SensorDialog::SensorDialog(IUserMessages& messages, QWidget* parent)
     layout->addLayout(top);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(247, 151);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/serial_number_dialog.h"
 
 #include "dialogs/dialog_units.h"
+#include "dialogs/layout_tab_order.h"
 #include "dialogs/ruled_edit.h"
 #include "entry/formats.h"
 #include "model/string_table.h"
@@ -43,6 +44,7 @@ SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent)
     layout->addWidget(number_);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     setFixedSize(DialogUnitsToPixels(fontMetrics(), QSize(160, 65)).expandedTo(layout->sizeHint()));
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/system_dialog.h"
 
+#include "dialogs/layout_tab_order.h"
 #include "model/string_table.h"
 
 #include <QComboBox>
@@ -84,6 +85,7 @@ SystemDialog::SystemDialog(IUserMessages& messages, QWidget* parent)
     layout->addWidget(alarmGroup);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    SetLayoutTabOrder(this);
     SetDialogSize(230, 170);
 }
 
