@@ -33,7 +33,7 @@ void AddDatabaseOption(Usage& usage) {
     usage.AddOption("", "database", "FILE",
                     "Use this history database instead of the one the desktop program's "
                     "settings name (\"Settings\"/\"HistoryDatabase\", by default history.sqlite "
-                    "in the user's data folder).");
+                    "in the user's data folder; a relative setting is taken in that folder).");
 }
 
 QString DatabasePath(const Usage& usage) {

@@ -18,7 +18,20 @@ QString DefaultHistoryDatabasePath() {
 QString HistoryDatabasePath(const QSettings& store) {
     const QString path =
         store.value(QStringLiteral("Settings/HistoryDatabase")).toString().trimmed();
-    return path.isEmpty() ? DefaultHistoryDatabasePath() : QDir::cleanPath(path);
+    if (path.isEmpty())
+        return DefaultHistoryDatabasePath();
+    // Taken from the folder the program was started in, one user would get another history
+    // (and a stray folder) from every folder.
+    bool home = path == QLatin1String("~") || path.startsWith(QLatin1String("~/"));
+#ifdef Q_OS_WIN
+    home = home || path.startsWith(QLatin1String("~\\"));
+#endif
+    if (home)
+        return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + path.mid(1));
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                           QLatin1Char('/') + path);
 }
 
 HistoryRecorder::HistoryRecorder(QString databasePath, QString program, Warn warn)

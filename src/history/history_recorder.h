@@ -13,7 +13,8 @@ class QSettings;
 namespace q720 {
 
 // Where the history lives: "Settings"/"HistoryDatabase", else history.sqlite in the user's
-// data folder of the program.
+// data folder of the program. A relative setting is taken in that data folder, and a leading
+// "~/" is the home folder.
 QString HistoryDatabasePath(const QSettings& store);
 QString DefaultHistoryDatabasePath();
 

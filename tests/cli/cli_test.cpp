@@ -634,6 +634,33 @@ QJsonArray HistoryJson(const QString& home, const QStringList& extra = {}) {
 
 } // namespace
 
+// A bare file name as the history names one file in the user's data folder, whatever folder
+// q720ctl is started from, and leaves nothing in that folder.
+TEST(CliHistory, ARelativeDatabaseSettingLivesInTheDataFolder) {
+    TempDir dir;
+    const QString home = HistorySettings(dir, "team.sqlite");
+    QDir().mkpath(dir.Path("data"));
+    const auto runIn = [&](const QString& folder, const QStringList& args) {
+        QDir().mkpath(folder);
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        StartCtl(p, args, home, dir.Path("data"));
+        EXPECT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    };
+    const QString plant = dir.Path("plant.qxc");
+    ASSERT_EQ(Ctl({"new", plant}).exitCode, 0);
+    runIn(dir.Path("first"), {"write", "--simulate=no-pace", plant});
+    const QJsonArray records =
+        QJsonDocument::fromJson(runIn(dir.Path("second"), {"history", "--json"}).toUtf8()).array();
+    EXPECT_EQ(records.size(), 1);
+    for (const char* folder : {"first", "second"})
+        EXPECT_TRUE(QDir(dir.Path(folder)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot))
+            << folder;
+    EXPECT_TRUE(QFileInfo(dir.Path("data/Morvex/Tachometer Q720/team.sqlite")).isFile());
+}
+
 TEST(CliHistory, ReadAndWriteAreRecordedAndAnEarlierSetCanBeWrittenBack) {
     TempDir dir;
     const QString home = HistorySettings(dir, dir.Path("team/history.sqlite"));

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -59,6 +61,32 @@ private:
 constexpr uid_t kNobody = 65534;
 
 } // namespace
+
+// The same setting names the same file from whatever folder the program was started in.
+TEST(HistoryDatabasePathTest, RelativeSettingsLiveInTheDataFolder) {
+    TempDir dir;
+    QSettings store(dir.Path("settings.ini"), QSettings::IniFormat);
+    const QString data = QFileInfo(DefaultHistoryDatabasePath()).path();
+    const QString home = QDir::homePath();
+    const std::pair<const char*, QString> cases[] = {
+        {"", DefaultHistoryDatabasePath()},
+        {"team.sqlite", data + "/team.sqlite"},
+        {" plant/../line 3.sqlite ", data + "/line 3.sqlite"},
+        {"~/records/h.sqlite", home + "/records/h.sqlite"},
+        {"/srv/q720/h.sqlite", "/srv/q720/h.sqlite"},
+        {"~other/h.sqlite", data + "/~other/h.sqlite"},
+    };
+    const QString started = QDir::currentPath();
+    for (const QString& folder : {started, dir.Path("")}) {
+        QDir::setCurrent(folder);
+        for (const auto& [setting, expected] : cases) {
+            SCOPED_TRACE(setting);
+            store.setValue("Settings/HistoryDatabase", QString::fromUtf8(setting));
+            EXPECT_EQ(HistoryDatabasePath(store), expected);
+        }
+    }
+    QDir::setCurrent(started);
+}
 
 TEST(HistoryStore, RecordsComeBackNewestFirstAndWhole) {
     TempDir dir;
