@@ -105,6 +105,12 @@ int main(int argc, char** argv) {
     frame.RunCommand(q720::ID_MEASURE_STOP);
     Wait(300);
     Save(frame, QStringLiteral("main_stopped"));
+    // An entry error: a short text under a long caption.
+    SnapModal(QStringLiteral("error_box"), [&messages] {
+        messages.ShowMessageBox(q720::BoxOwner::MainWindow, QStringLiteral("Digit expected."),
+                                QStringLiteral("Invalid Input  < Limit 2 : Limit Low >"),
+                                q720::BoxButtons::Ok, q720::BoxIcon::Error);
+    });
 
     // The report as after a Read Parameters, so the header carries the instrument's identity.
     q720::CQX1720_Document& document = app.Document();
