@@ -1,4 +1,5 @@
 #include "entry/field_text.h"
+#include "entry/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,17 @@ TEST(FieldText, CodeTextsEndWithTheirTable) {
     EXPECT_EQ(CodeText(Field("acknowledgeB"), 2), "with (hold function, relay inactive)");
     EXPECT_EQ(CodeText(Field("alarmDefinition"), 2), QString());
     EXPECT_EQ(CodeText(Field("passNumber"), 0), QString()) << "no table";
+}
+
+TEST(PrintableTextTest, ControlCharactersAreEscapedTheRestKept) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("PUMP-7"), QStringLiteral("PUMP-7")},
+        {QString::fromUtf8("Kühler C:\\q720 ß"), QString::fromUtf8("Kühler C:\\q720 ß")},
+        {QStringLiteral("a\nb\rc\td"), QStringLiteral("a\\nb\\rc\\td")},
+        {QString(QChar(0)) + QStringLiteral("rest"), QStringLiteral("\\x00rest")},
+        {QStringLiteral("\x1b]0;owned\x07"), QStringLiteral("\\x1b]0;owned\\x07")},
+        {QString(QChar(0x7F)) + QChar(0x9B), QStringLiteral("\\x7f\\x9b")},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(PrintableText(text), shown) << text.toStdString();
 }
