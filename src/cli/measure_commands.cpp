@@ -9,6 +9,7 @@
 #include "comm/port_link.h"
 #include "entry/identity_texts.h"
 #include "entry/measure_texts.h"
+#include "model/append_file.h"
 #include "sim/instrument_link.h"
 
 #include <QDateTime>
@@ -114,61 +115,6 @@ public:
     bool ended = false;
 };
 
-// Written row by row straight to the file, so a run that is killed keeps what it measured.
-class CsvFile {
-public:
-    CsvFile() = default;
-    ~CsvFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-
-    // A symbolic link is not followed and only a regular file is emptied: a FIFO or a device
-    // named by mistake would hang the run or lose the rows.
-    bool Open(const QString& path, QString* error) {
-        const QByteArray name = QFile::encodeName(path);
-        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     0666);
-        if (fd_ < 0) {
-            *error = errno == ELOOP ? QStringLiteral("a symbolic link, which is not followed")
-                                    : QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-            *error = QStringLiteral("not a regular file");
-            return false;
-        }
-        if (::ftruncate(fd_, 0) != 0) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        return true;
-    }
-
-    bool Write(const QByteArray& line, QString* error) {
-        const char* data = line.constData();
-        qsizetype left = line.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                *error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
-                return false;
-            }
-            data += n;
-            left -= n;
-        }
-        return true;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 QByteArray CsvField(const QString& text) {
     QByteArray bytes = text.toUtf8();
     if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n'))
@@ -244,14 +190,16 @@ struct MeasureRun {
 };
 
 int Measure(const CommSeams& line, const MeasureRun& run) {
-    CsvFile csv;
+    // Written row by row straight to the file, so a run that is killed keeps what it measured;
+    // a script names the file itself, so a link is not followed even where it could be.
+    AppendFile csv;
     QString error;
     auto csvFailed = [&run, &error] {
         PrintError(QStringLiteral("q720ctl measure: cannot write %1: %2").arg(run.csvPath, error));
         return 1;
     };
-    if (!run.csvPath.isEmpty() &&
-        (!csv.Open(run.csvPath, &error) || !csv.Write(CsvHeader(), &error)))
+    if (!run.csvPath.isEmpty() && (!csv.Open(run.csvPath, &error, false) || !csv.Truncate(&error) ||
+                                   !csv.Append(CsvHeader(), &error)))
         return csvFailed();
 
     const StopSignals stopSignals;
@@ -268,7 +216,7 @@ int Measure(const CommSeams& line, const MeasureRun& run) {
         const QDateTime now = QDateTime::currentDateTime();
         const MeasureTexts texts = ComputeMeasureTexts(device);
         PrintOut(run.json ? QString::fromLatin1(JsonRow(now, texts)) : PlainRow(now, texts));
-        if (!run.csvPath.isEmpty() && !csv.Write(CsvRow(now, texts), &error)) {
+        if (!run.csvPath.isEmpty() && !csv.Append(CsvRow(now, texts), &error)) {
             StopPolling(cycles, polling);
             return csvFailed();
         }

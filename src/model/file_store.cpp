@@ -2,12 +2,16 @@
 
 #include "model/string_table.h"
 
+#include "model/safe_path.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +27,10 @@ namespace q720 {
 
 namespace {
 
-// Longest chain of links the kernel follows (its own limit, ELOOP beyond).
-constexpr int kMaxLinkHops = 40;
+// A temporary that a killed save left behind is cleared by a later save once it is this old;
+// a save that is still running is far younger.
+constexpr time_t kStaleTemporarySeconds = 600;
+constexpr char kTemporaryPrefix[] = ".q720-";
 
 class Fd {
 public:
@@ -61,40 +67,58 @@ bool SetError(QString* error, int id, const QByteArray& path) {
     return false;
 }
 
-// The kernel's rule for links in shared folders (fs.protected_symlinks): a link in a sticky,
-// world-writable folder is followed only for its owner or when the folder's owner made it.
-// Checked here because the save resolves the last link itself, where the kernel never looks.
-bool KernelWouldFollow(const struct stat& link, const struct stat& folder) {
-    if (link.st_uid == geteuid())
-        return true;
-    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
-        return true;
-    return folder.st_uid == link.st_uid;
+// Clears the temporaries of this user's killed saves in `folder`, older than any running save.
+void ClearStaleTemporaries(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(kTemporaryPrefix) || name.size() != 12)
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime > kStaleTemporarySeconds)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }
 
-// Where a save through `path` lands: the path itself, or the file its links lead to. Links in
-// the folders on the way are the kernel's to check; it does when the path is used.
-bool ResolveTarget(QByteArray& path, QString* error) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat link {};
-        if (::lstat(path.constData(), &link) != 0)
-            return errno == ENOENT || SetSystemError(error, errno);
-        if (!S_ISLNK(link.st_mode))
-            return true;
-        const QByteArray folder = FolderOf(path);
-        struct stat folderStat {};
-        if (::stat(folder.constData(), &folderStat) != 0)
-            return SetSystemError(error, errno);
-        if (!KernelWouldFollow(link, folderStat))
-            return SetError(error, IDS_LINK_NOT_FOLLOWED, path);
-        QByteArray target(static_cast<qsizetype>(link.st_size > 0 ? link.st_size : 4096) + 1, 0);
-        const ssize_t n = ::readlink(path.constData(), target.data(), target.size());
-        if (n < 0)
-            return SetSystemError(error, errno);
-        target.truncate(n);
-        path = target.startsWith('/') ? target : folder + '/' + target;
+// A file without a name in `folder`: a save killed before it is complete leaves nothing. Where
+// the file system cannot do that, a named temporary.
+int OpenTemporary(const QByteArray& folder, QByteArray& named) {
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        named.clear();
+        return fd;
     }
-    return SetSystemError(error, ELOOP);
+#endif
+    named = folder + '/' + kTemporaryPrefix + "XXXXXX";
+    return ::mkostemp(named.data(), O_CLOEXEC);
+}
+
+// Gives the nameless file a temporary name beside the target, for the rename that replaces it.
+bool NameTemporary(int fd, const QByteArray& folder, QByteArray& named) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        named = folder + '/' + kTemporaryPrefix + "XXXXXX";
+        // mkstemp's name, made and given back at once: linkat needs a name that is free.
+        const int probe = ::mkostemp(named.data(), O_CLOEXEC);
+        if (probe < 0)
+            return false;
+        ::close(probe);
+        ::unlink(named.constData());
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) ==
+            0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 mode_t NewFileMode() {
@@ -131,10 +155,8 @@ std::optional<QByteArray> FileStore::Read(const QString& path) const {
 }
 
 bool FileStore::Write(const QString& path, const QByteArray& bytes, QString* error) {
-    QByteArray target = QFile::encodeName(path);
-    if (target.isEmpty())
-        return SetSystemError(error, ENOENT);
-    if (!ResolveTarget(target, error))
+    QByteArray target;
+    if (!ResolveSafePath(path, target, error))
         return false;
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
@@ -142,21 +164,28 @@ bool FileStore::Write(const QString& path, const QByteArray& bytes, QString* err
         return SetSystemError(error, errno);
     if (exists && !S_ISREG(old.st_mode))
         return SetError(error, IDS_NOT_A_REGULAR_FILE, target);
+    // The rename below needs only the folder's permission: without these checks a file the
+    // user may not write, or another user's file, would be replaced all the same.
+    if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return SetSystemError(error, errno);
+    if (exists && old.st_uid != geteuid() && geteuid() != 0)
+        return SetError(error, IDS_OTHER_USERS_FILE, target);
 
-    // A short name of its own, so that a file whose name is as long as names go can be saved.
     const QByteArray folder = FolderOf(target);
-    QByteArray temp = folder + "/.q720-XXXXXX";
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    ClearStaleTemporaries(folder);
+    QByteArray temp;
+    Fd fd(OpenTemporary(folder, temp));
     if (fd.get() < 0)
         return SetSystemError(error, errno);
     const auto fail = [&](int code) {
-        ::unlink(temp.constData());
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
         return SetSystemError(error, code);
     };
 
     if (exists && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-        // Root saving a user's file leaves it the user's; anyone else cannot give it away and
-        // ends up owning the new file, as with any editor.
+        // Root saving a user's file leaves it the user's; a group the user cannot give stays
+        // the user's own.
         if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && geteuid() == 0)
             return fail(errno);
     }
@@ -173,6 +202,8 @@ bool FileStore::Write(const QString& path, const QByteArray& bytes, QString* err
         done += n;
     }
     if (SyncFile(fd.get()) != 0)
+        return fail(errno);
+    if (temp.isEmpty() && !NameTemporary(fd.get(), folder, temp))
         return fail(errno);
     if (::close(fd.release()) != 0)
         return fail(errno);

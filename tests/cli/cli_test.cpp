@@ -486,8 +486,10 @@ TEST(CliUsage, MeasureRefusesBeforeSendingAnything) {
         QString reason; // empty: the system's words
     };
     for (const Case& c :
-         {Case{dir.Path("link.csv"), "a symbolic link, which is not followed"},
-          Case{"/dev/null", "not a regular file"}, Case{dir.Path("no/such/folder.csv"), ""}}) {
+         {Case{dir.Path("link.csv"),
+               dir.Path("link.csv") + " is a symbolic link, which is not followed."},
+          Case{"/dev/null", "/dev/null is not a regular file."},
+          Case{dir.Path("no/such/folder.csv"), ""}}) {
         CtlResult r = Ctl({"measure", "--count", "1", "--csv", c.csv,
                            "--simulate=no-pace,fault=no-answer:all:always"});
         EXPECT_EQ(r.exitCode, 1) << c.csv.toStdString();
