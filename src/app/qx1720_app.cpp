@@ -1,9 +1,11 @@
 #include "app/qx1720_app.h"
 
 #include "comm/comm_log.h"
+#include "comm/port_link.h"
 
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "app/main_status_bar.h"
 #include "app/qt_user_messages.h"
 #include "app/service_codes.h"
 #include "app/service_functions.h"
@@ -80,10 +82,16 @@ void CQX1720App::ReadSettings() {
         MatchesServiceCode(settings_.Get(settings::kServiceCalibration), kCalibrationCode);
     m_moduleAddressEnabled =
         MatchesServiceCode(settings_.Get(settings::kServiceModuleAddress), kModuleAddressCode);
-    m_displayInterval = settings_.Get(settings::kDisplayInterval);
+    m_displayInterval = StoredDisplayInterval(settings_.Store());
     m_commPort = settings_.Get(settings::kCommPort);
     m_answerDelay = settings_.Get(settings::kAnswerDelay);
     SetTraceDirectory(settings_.Get(settings::kTraceDirectory));
+    // Said where the user looks, and on standard error for a program started from a terminal.
+    SetTraceWarning([this](const QString& text) {
+        qWarning("%s", qPrintable(text));
+        if (frame_)
+            frame_->StatusBar().SetMessageText(text);
+    });
 }
 
 void CQX1720App::OpenCommPort() {

@@ -85,6 +85,8 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
             return false;
         }
         SetTraceDirectory(trace);
+        SetTraceWarning(
+            [](const QString& text) { PrintError(QStringLiteral("q720ctl: ") + text); });
     }
     exitCode = 1;
     if (!simulate)

@@ -30,11 +30,9 @@ using sim::TakeSimulateOption;
 namespace {
 
 constexpr uint8_t kModule = 0;
-// The desktop program's timer goes no shorter, and a stored 0 must not spin.
+// An --interval given: the desktop program's timer goes no shorter.
 constexpr long long kShortestInterval = 10;
 constexpr long long kLongestInterval = 86400000;
-// What the desktop program uses while the store holds no interval.
-constexpr int kStandardInterval = 2500;
 // A stop request ends a pause within this time.
 constexpr uint32_t kPauseStep = 50;
 
@@ -174,14 +172,6 @@ bool Pause(IClock& clock, uint32_t ms) {
     return !stopRequested;
 }
 
-uint32_t StoredDisplayInterval() {
-    const std::unique_ptr<QSettings> store = OpenUserSettings();
-    bool ok = false;
-    const long long ms = store->value(QStringLiteral("Settings/DisplayInterval")).toLongLong(&ok);
-    return static_cast<uint32_t>(
-        std::clamp<long long>(ok ? ms : kStandardInterval, kShortestInterval, kLongestInterval));
-}
-
 struct MeasureRun {
     int count = 0; // 0: until stopped
     uint32_t intervalMs = 0;
@@ -295,7 +285,7 @@ int RunMeasure(const QStringList& arguments) {
         }
         run.intervalMs = static_cast<uint32_t>(std::max(ms, kShortestInterval));
     } else {
-        run.intervalMs = StoredDisplayInterval();
+        run.intervalMs = static_cast<uint32_t>(StoredDisplayInterval(*OpenUserSettings()));
     }
     if (usage.IsSet(QStringLiteral("csv"))) {
         run.csvPath = usage.Value(QStringLiteral("csv"));

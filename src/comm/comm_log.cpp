@@ -1,6 +1,7 @@
 #include "comm/comm_log.h"
 
 #include "entry/formats.h"
+#include "model/string_table.h"
 
 #include <QDir>
 
@@ -13,6 +14,22 @@ QString& Directory() {
     return directory;
 }
 
+std::function<void(const QString&)>& Warning() {
+    static std::function<void(const QString&)> warn;
+    return warn;
+}
+
+void Warn(const QString& path, const QString& why) {
+    static bool told = false;
+    if (told || !Warning())
+        return;
+    told = true;
+    QString reason = why;
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    Warning()(LoadText(IDS_TRACE_NOT_WRITTEN).arg(path, reason));
+}
+
 } // namespace
 
 void SetTraceDirectory(const QString& directory) {
@@ -23,22 +40,30 @@ QString TraceDirectory() {
     return Directory();
 }
 
+void SetTraceWarning(std::function<void(const QString& text)> warn) {
+    Warning() = std::move(warn);
+}
+
 void CCommLog::Open(const QString& fileName) {
     Close();
     const QString directory = TraceDirectory();
     if (directory.isEmpty())
         return;
-    // A trace never disturbs the operation: a folder that cannot be made leaves it off.
-    if (!QDir().mkpath(directory))
+    // A trace never disturbs the operation: one that cannot be written is left off, said once.
+    path_ = QDir(directory).filePath(fileName);
+    if (!QDir().mkpath(directory)) {
+        Warn(path_, LoadText(IDS_TRACE_NO_FOLDER));
         return;
-    file_.setFileName(QDir(directory).filePath(fileName));
-    enabled_ = file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
+    QString why;
+    enabled_ = file_.Open(path_, &why);
+    if (!enabled_)
+        Warn(path_, why);
 }
 
 void CCommLog::Close() {
     enabled_ = false;
-    if (file_.isOpen())
-        file_.close();
+    file_.Close();
 }
 
 void CCommLog::DumpRequest(const uint8_t* data, uint32_t length) {
@@ -52,7 +77,11 @@ void CCommLog::DumpResponse(const uint8_t* data, uint32_t length) {
 void CCommLog::Dump(const uint8_t* data, uint32_t length, bool response) {
     if (!enabled_)
         return;
-    file_.write(Format(data, length, response)); // one write per frame
+    QString why;
+    if (!file_.Append(Format(data, length, response), &why)) { // one write per frame
+        Warn(path_, why);
+        Close();
+    }
 }
 
 QByteArray CCommLog::Format(const uint8_t* data, uint32_t length, bool response) {

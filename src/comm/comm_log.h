@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/append_file.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace q720 {
 
@@ -11,6 +13,9 @@ namespace q720 {
 // service engineer switches tracing on by naming a folder (q720ctl --trace DIR).
 void SetTraceDirectory(const QString& directory);
 QString TraceDirectory();
+// Told once a run when a trace cannot be written (a folder that cannot be made or written, a
+// full disk, a name that is no regular file): the operation goes on without it.
+void SetTraceWarning(std::function<void(const QString& text)> warn);
 
 // The hex dump of every request and response frame of one device operation.
 class CCommLog {
@@ -37,7 +42,8 @@ private:
     void Dump(const uint8_t* data, uint32_t length, bool response);
 
     bool enabled_ = false;
-    QFile file_;
+    QString path_;
+    AppendFile file_;
 };
 
 } // namespace q720

@@ -33,6 +33,13 @@ uint32_t StoredAnswerDelay(const QSettings& store) {
     return static_cast<uint32_t>(std::clamp<qint64>(ms, 0, kMaxAnswerDelayMs));
 }
 
+int32_t StoredDisplayInterval(const QSettings& store) {
+    bool ok = false;
+    const qint64 ms = store.value(QStringLiteral("Settings/DisplayInterval")).toLongLong(&ok);
+    return static_cast<int32_t>(std::clamp<qint64>(
+        ok ? ms : kStandardDisplayInterval, kShortestDisplayInterval, kLongestDisplayInterval));
+}
+
 QString InterfaceName(int portNumber) {
     return QStringLiteral("Com%1").arg(portNumber);
 }

@@ -24,6 +24,12 @@ void StorePortDevice(QSettings& store, int portNumber, const QString& device);
 // The extra answer time kept beside the interface ("Settings"/"AnswerDelay"), brought within
 // 0 ... kMaxAnswerDelayMs.
 uint32_t StoredAnswerDelay(const QSettings& store);
+// "Settings"/"DisplayInterval" within the Display Interval dialog's range (250 ms to 10 s), 2500
+// when absent or not a number: a damaged value must not stretch the measure cycle to a day.
+inline constexpr int32_t kShortestDisplayInterval = 250;
+inline constexpr int32_t kLongestDisplayInterval = 10000;
+inline constexpr int32_t kStandardDisplayInterval = 2500;
+int32_t StoredDisplayInterval(const QSettings& store);
 
 // How the messages name interface n: "Com3".
 QString InterfaceName(int portNumber);
