@@ -1,5 +1,8 @@
 #include "cli/cli_messages.h"
 
+#include "entry/printable_text.h"
+
+#include <QStringList>
 #include <cstdio>
 
 namespace q720::cli {
@@ -19,14 +22,27 @@ BoxAnswer CliMessages::ShowMessageBox(BoxOwner, const QString& text, const QStri
     return BoxAnswer::Cancel;
 }
 
+namespace {
+
+// What a listing or message carries from a file, the instrument or the command line must not
+// drive the terminal; its own line breaks stay. Written by length, so nothing cuts it short.
+void Write(const QString& text, std::FILE* stream) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = PrintableText(line);
+    const QByteArray bytes = lines.join(QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+} // namespace
+
 void PrintError(const QString& line) {
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
+    Write(line + QLatin1Char('\n'), stderr);
     std::fflush(stderr);
 }
 
 void PrintOut(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    Write(text, stdout);
     std::fflush(stdout);
 }
 

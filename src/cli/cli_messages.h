@@ -13,9 +13,10 @@ public:
                              BoxButtons buttons, BoxIcon icon) override;
 };
 
-// Writes one line to standard error.
+// Writes one line to standard error. Both escape control characters other than the line
+// breaks, as PrintableText does.
 void PrintError(const QString& line);
-// Writes text to standard output as it stands.
+// Writes text to standard output.
 void PrintOut(const QString& text);
 
 } // namespace q720::cli

@@ -7,6 +7,7 @@
 #include "cli/usage.h"
 #include "comm/parameter_procedures.h"
 #include "entry/parameter_diff.h"
+#include "entry/printable_text.h"
 #include "model/document.h"
 #include "sim/instrument_link.h"
 
@@ -17,7 +18,8 @@ namespace {
 QString Text(const std::vector<ParameterDifference>& differences) {
     QString out;
     for (const ParameterDifference& d : differences)
-        out += QStringLiteral("%1: %2 -> %3\n").arg(d.label, d.before, d.after);
+        out += QStringLiteral("%1: %2 -> %3\n")
+                   .arg(d.label, PrintableText(d.before), PrintableText(d.after));
     return out;
 }
 

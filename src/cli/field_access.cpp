@@ -3,6 +3,7 @@
 #include "entry/field_check.h"
 #include "entry/field_text.h"
 #include "entry/formats.h"
+#include "entry/printable_text.h"
 #include "model/codepage.h"
 
 #include <QRegularExpression>
@@ -111,8 +112,9 @@ QString DisplayText(const CConfig& config, const ConfigField& field, int index) 
 QString ParameterListing(const CConfig& config,
                          const std::vector<std::pair<QString, QString>>& heading) {
     QString out;
+    // A name's line break or NUL would otherwise forge or cut the listing.
     const auto line = [&out](const QString& label, const QString& value) {
-        out += label.leftJustified(34) + value + QLatin1Char('\n');
+        out += label.leftJustified(34) + PrintableText(value) + QLatin1Char('\n');
     };
     for (const auto& [label, value] : heading)
         line(label, value);
@@ -255,6 +257,27 @@ int Control(const ConfigField& field, int index) {
     return field.controls[size_t(index)];
 }
 
+// The code an element holds; -1 for fields that hold no codes.
+int CodeOf(const CConfig& config, const ConfigField& field, int index) {
+    return std::visit(
+        [&](auto member) -> int {
+            const auto& v = config.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return v;
+            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
+                return v[size_t(index)];
+            else
+                return -1;
+        },
+        field.member);
+}
+
+void CheckCode(const CConfig& config, const ConfigField& field, int index) {
+    if (field.HasCodeTable())
+        CheckFieldCode(field, index, Control(field, index), CodeOf(config, field, index));
+}
+
 } // namespace
 
 bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMessages& messages,
@@ -330,10 +353,14 @@ int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
             // Element by element, as the Limits dialog checks limit 1 whole before limit 2;
             // dialogs of single fields have element 0 only.
             for (int i = 0; i < 4; ++i) {
-                for (const ConfigField& field : ConfigFields())
-                    if (field.dialog == dialog && i < field.Count())
-                        CheckFieldRange(field, i, Control(field, i),
-                                        ValueText(config, field, i).toLatin1());
+                for (const ConfigField& field : ConfigFields()) {
+                    if (field.dialog != dialog || i >= field.Count())
+                        continue;
+                    // A code outside its table is a value no dialog could have chosen.
+                    CheckCode(config, field, i);
+                    CheckFieldRange(field, i, Control(field, i),
+                                    ValueText(config, field, i).toLatin1());
+                }
                 for (const ConfigField& low : ConfigFields()) {
                     if (low.dialog != dialog || low.pair.highField == nullptr || i >= low.Count())
                         continue;
@@ -348,6 +375,20 @@ int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
         }
     }
     return broken;
+}
+
+int CheckCodeTables(const CConfig& config, IUserMessages& messages) {
+    int outside = 0;
+    for (const ConfigField& field : ConfigFields())
+        for (int i = 0; i < field.Count(); ++i) {
+            try {
+                CheckCode(config, field, i);
+            } catch (const CQXException& e) {
+                e.ReportError(messages);
+                ++outside;
+            }
+        }
+    return outside;
 }
 
 } // namespace q720::cli

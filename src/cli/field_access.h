@@ -33,8 +33,13 @@ QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion);
 bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMessages& messages,
                       QString& error);
 
-// Every dialog's OK rules on the values in their display formats; reports each dialog's first
-// broken rule through `messages` and returns how many dialogs broke one.
+// Every dialog's OK rules on the values in their display formats, and its codes against their
+// tables; reports each dialog's first broken rule through `messages` and returns how many
+// dialogs broke one.
 int CheckDialogRules(const CConfig& config, IUserMessages& messages);
+
+// Reports each code of a checked element that lies outside its field's table, as `check` does,
+// and returns how many there are.
+int CheckCodeTables(const CConfig& config, IUserMessages& messages);
 
 } // namespace q720::cli

@@ -1,6 +1,7 @@
 #include "cli/instrument_commands.h"
 
 #include "cli/cli_messages.h"
+#include "cli/field_access.h"
 #include "cli/history_commands.h"
 #include "cli/usage.h"
 #include "comm/clock.h"
@@ -192,6 +193,11 @@ int RunWrite(const QStringList& arguments) {
     CQX1720_Document document(messages);
     if (!document.OnOpenDocument(usage.Positional(0)))
         return 1;
+    // The wire carries any byte, so the instrument would store a code its own menus lack.
+    if (CheckCodeTables(document.Config(), messages) != 0) {
+        PrintError(QStringLiteral("q720ctl write: nothing has been sent"));
+        return 1;
+    }
 
     const int status =
         RunProcedure(WriteParameters, usage, simulate, simulateOptions, document, messages);

@@ -12,6 +12,7 @@
 #include "model/string_table.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,27 @@ QString Overview() {
     return text;
 }
 
+// An argument the locale's encoding cannot decode comes to the commands with U+FFFD in place
+// of its bad bytes, so that a file name would name another file: such arguments are refused.
+bool ArgumentsDecode(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        if (QFile::encodeName(QString::fromLocal8Bit(raw)) == raw)
+            continue;
+        QString shown;
+        for (const char c : raw)
+            shown += c >= 0x20 && c < 0x7F
+                         ? QString(QLatin1Char(c))
+                         : QStringLiteral("\\x%1").arg(uint8_t(c), 2, 16, QLatin1Char('0'));
+        q720::cli::PrintError(
+            QStringLiteral("q720ctl: the argument '%1' is not valid text in the system's "
+                           "encoding; it is refused rather than read as another name")
+                .arg(shown));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,6 +102,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(q720::kApplicationVersion));
 
+    if (!ArgumentsDecode(argc, argv))
+        return 2;
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         q720::cli::PrintError(Overview());

@@ -19,6 +19,7 @@ void Usage::AddFlag(const QString& name, const QString& help) {
 
 void Usage::AddOption(const QString& shortName, const QString& name, const QString& valueName,
                       const QString& help) {
+    valueOptions_.append(name);
     QStringList names{name};
     if (!shortName.isEmpty())
         names.prepend(shortName);
@@ -43,6 +44,18 @@ bool Usage::Parse(const QStringList& args, int minPositionals, int maxPositional
         PrintOut(help);
         exitCode_ = 0;
         return false;
+    }
+    // An unset variable in a script gives an empty name; taken as "not given" it would
+    // overwrite the input, start from the standard parameters or skip the trace.
+    for (const char* option : {"output", "base", "trace"}) {
+        const QString name = QString::fromLatin1(option);
+        if (valueOptions_.contains(name) && parser_.isSet(name) && parser_.value(name).isEmpty()) {
+            PrintError(QStringLiteral("q720ctl %1: --%2 takes a name, not an empty text (see "
+                                      "q720ctl %1 --help)")
+                           .arg(command_, name));
+            exitCode_ = 2;
+            return false;
+        }
     }
     const int n = PositionalCount();
     if (n < minPositionals || (maxPositionals >= 0 && n > maxPositionals)) {

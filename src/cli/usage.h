@@ -30,6 +30,7 @@ public:
 private:
     QString command_;
     QCommandLineParser parser_;
+    QStringList valueOptions_;
     int exitCode_ = 0;
 };
 

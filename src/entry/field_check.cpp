@@ -73,6 +73,15 @@ void CheckFieldRange(const ConfigField& field, int element, int control, const Q
     });
 }
 
+void CheckFieldCode(const ConfigField& field, int element, int control, int code) {
+    if (!field.HasCodeTable() || !field.IsChecked(element))
+        return;
+    WithPrefix(field, element, [&] {
+        CInputCheck().CheckIntegerRange(control, QByteArray::number(code), field.label, 0,
+                                        field.codeCount - 1);
+    });
+}
+
 void CheckFieldPair(const ConfigField& lowField, int element, int control,
                     const QByteArray& lowText, const QByteArray& highText) {
     const LowHighPair& p = lowField.pair;

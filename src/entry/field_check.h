@@ -17,6 +17,9 @@ QString FieldCaptionPrefix(const ConfigField& field, int element);
 void CheckFieldKeystroke(const ConfigField& field, int element, int control,
                          const QByteArray& text);
 void CheckFieldRange(const ConfigField& field, int element, int control, const QByteArray& text);
+// A code of a field with a code table must be one of its entries; the refusal reads as the
+// range rule's, with the table's first and last code as the bounds.
+void CheckFieldCode(const ConfigField& field, int element, int control, int code);
 // The low/high rule of a field that is the low end of a pair, given both ends' texts.
 void CheckFieldPair(const ConfigField& lowField, int element, int control,
                     const QByteArray& lowText, const QByteArray& highText);

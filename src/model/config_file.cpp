@@ -111,6 +111,19 @@ QByteArray HeaderText() {
     return QByteArray(kDeviceName) + kFileHeaderSuffix;
 }
 
+// The version decides the layout, so a text with no number in front ("abc", "", "nan") would
+// read every later field from the wrong place.
+bool StartsWithNumber(const QByteArray& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] != '\0' && std::strchr(" \t\n\v\f\r", text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 } // namespace
 
 QByteArray StoreConfig(const CConfig& c) {
@@ -172,7 +185,7 @@ ConfigLoadResult LoadConfig(const QByteArray& bytes, CConfig& config) {
         return result;
     }
     result.version = r.Text();
-    if (!r.Ok())
+    if (!r.Ok() || !StartsWithNumber(result.version))
         return result;
     const double version = TextToReal(result.version);
     if (version > TextToReal(QByteArray(kFileFormatVersion))) {

@@ -15,7 +15,8 @@ struct ConfigLoadResult {
         Ok,
         NotConfigFile, // the header text differs
         NewerVersion,  // written by a newer application; `version` holds its version text
-        Truncated,     // the file ends before the last field (or claims more than it holds)
+        Truncated,     // the file ends before the last field (or claims more than it holds), or
+                       // its version text is no number
     };
     Status status = Status::Truncated;
     QByteArray version; // the format version text as read, once the header was accepted

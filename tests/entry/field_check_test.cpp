@@ -110,3 +110,42 @@ TEST(FieldRules, CaptionPrefixOfArrayElements) {
     EXPECT_EQ(FieldCaptionPrefix(Field("limitHigh"), 1), "Limit 2 : ");
     EXPECT_EQ(FieldCaptionPrefix(Field("machineFactor"), 0), "");
 }
+
+TEST(FieldRules, CodesStayWithinTheirTable) {
+    struct Case {
+        const char* field;
+        int element;
+        int code;
+        const char* last; // the table's last code when refused, else empty
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"fixTime", 0, 10, "", ""},
+        {"fixTime", 0, 11, "10", ""},
+        {"fixTime", 0, 200, "10", ""},
+        {"relayB", 0, 9, "8", ""},
+        {"limitMode", 1, 2, "1", "Limit 2 : "},
+        {"limitStatus", 0, 255, "1", "Limit 1 : "},
+        // Limits 3 and 4 are carried unchecked; the protection bytes have no table.
+        {"limitMode", 2, 200, "", ""},
+        {"protectionBits1", 0, 255, "", ""},
+    };
+    for (const Case& k : cases) {
+        const ConfigField& field = Field(k.field);
+        const int control = field.controls[size_t(k.element)];
+        const Caught c = Catch([&] { CheckFieldCode(field, k.element, control, k.code); });
+        const std::string context =
+            std::string(k.field) + "[" + std::to_string(k.element) + "] " + std::to_string(k.code);
+        if (*k.last == '\0') {
+            EXPECT_EQ(c.kind, Caught::Nothing) << context;
+            continue;
+        }
+        EXPECT_EQ(c.kind, Caught::Range) << context;
+        EXPECT_EQ(c.message, IDS_OUT_OF_RANGE) << context;
+        EXPECT_EQ(c.argument1, "0") << context;
+        EXPECT_EQ(c.argument2, QLatin1String(k.last)) << context;
+        EXPECT_EQ(c.prefix, QLatin1String(k.prefix)) << context;
+        EXPECT_EQ(c.label, field.label) << context;
+        EXPECT_EQ(c.control, control) << context;
+    }
+}

@@ -238,8 +238,9 @@ TEST(ConfigFile, OlderVersionsLackTheSensorInput) {
         QByteArray version;
         bool hasSensorInput;
     };
-    for (const Case& k : {Case{"1.14", false}, Case{"1.0", false}, Case{"0.9", false},
-                          Case{"abc", false}, Case{"1.141", true}, Case{"1.15", true}}) {
+    for (const Case& k :
+         {Case{"1.14", false}, Case{"1.0", false}, Case{"0.9", false}, Case{" 1.14", false},
+          Case{".5", false}, Case{"1.14x", false}, Case{"1.141", true}, Case{"1.15", true}}) {
         SCOPED_TRACE(k.version.constData());
         CConfig c;
         c.sensorInput = 1;
@@ -288,6 +289,11 @@ TEST(ConfigFile, RefusedFiles) {
                                   "1.151"),
          Status::NewerVersion, "1.151"},
         {"one byte short", good.left(good.size() - 1), Status::Truncated, "1.15"},
+        // Without a number the layout is unknown: read as 1.14 every later field would be off.
+        {"version no number", OldFile("abc", false), Status::Truncated, "abc"},
+        {"version empty", OldFile("", false), Status::Truncated, ""},
+        {"version nan", OldFile("nan", false), Status::Truncated, "nan"},
+        {"version a lone point", OldFile(".", false), Status::Truncated, "."},
         {"1.14 version over a 1.15 layout one byte short of it", OldFile("1.15", false),
          Status::Truncated, "1.15"},
         {"name claims 2 GiB", hugeName, Status::Truncated, "1.15"},
