@@ -12,8 +12,7 @@ QString KeyPath(const QString& section, const QString& key) {
 
 AppSettings::AppSettings() : store_(OpenUserSettings()) {}
 
-AppSettings::AppSettings(const QString& iniFile)
-    : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+AppSettings::AppSettings(const QString& iniFile) : store_(OpenSettingsFile(iniFile)) {}
 
 AppSettings::~AppSettings() = default;
 

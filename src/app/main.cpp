@@ -4,6 +4,7 @@
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
 #include "model/constants.h"
+#include "model/file_store.h"
 #include "model/string_table.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    q720::IgnoreFileSizeSignal();
     // Help and version need no display.
     for (int i = 1; i < argc; ++i) {
         const QLatin1String arg(argv[i]);

@@ -45,9 +45,19 @@ void CQX1720_FormView::OnFilePrint(QPrinter& printer, IUserMessages& messages) {
         return;
     const ReportData data = ReportDataOf(document_, QDateTime::currentDateTime());
     const bool range = printer.printRange() == QPrinter::PageRange;
+    const int from = range ? printer.fromPage() : 0;
+    const int to = range ? printer.toPage() : 0;
     QString error;
-    if (!PrintReport(printer, data, &error, range ? printer.fromPage() : 0,
-                     range ? printer.toPage() : 0))
+    // Printing to a PDF file is a save like any other: the printer would write the file as it
+    // draws, and leave a broken one behind on a full disk.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        if (!WriteReportPdf(path, data, printer.pageLayout(), &error, from, to))
+            TellFailure(messages,
+                        LoadText(IDS_EXPORT_PDF_FAILED).arg(QDir::toNativeSeparators(path), error));
+        return;
+    }
+    if (!PrintReport(printer, data, &error, from, to))
         TellFailure(messages, LoadText(IDS_PRINT_FAILED).arg(error));
 }
 

@@ -9,6 +9,7 @@
 #include "cli/report_command.h"
 #include "cli/service_commands.h"
 #include "model/constants.h"
+#include "model/file_store.h"
 #include "model/string_table.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,7 @@ bool ArgumentsDecode(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    q720::IgnoreFileSizeSignal();
     // The report draws text, which takes the toolkit's fonts; it needs no display.
     const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -4,7 +4,13 @@
 #include "comm/serial_port.h"
 #include "model/string_table.h"
 
+#include "model/safe_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace q720 {
@@ -15,8 +21,45 @@ QString PortKey(int portNumber) {
 }
 } // namespace
 
+namespace {
+
+// Whether the store's file may be read and written: missing, or a regular file reached on the
+// path rules of every file the programs write.
+bool UsableSettingsFile(const QString& path) {
+    QByteArray resolved;
+    if (!ResolveSafePath(path, resolved, nullptr))
+        return false;
+    const QFileInfo info(QFile::decodeName(resolved));
+    return !info.exists() || info.isFile();
+}
+
+// A store that reads nothing and can write nothing: QSettings neither blocks on nor creates a
+// folder, so the root folder stands for a file that cannot be used.
+std::unique_ptr<QSettings> UnusableStore() {
+    return std::make_unique<QSettings>(QDir::rootPath(), QSettings::IniFormat);
+}
+
+} // namespace
+
 std::unique_ptr<QSettings> OpenUserSettings() {
+#ifndef Q_OS_WIN
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Morvex/") + LoadText(IDS_APP_TITLE) +
+                         QStringLiteral(".conf");
+    if (!UsableSettingsFile(path)) {
+        qWarning("%s", qPrintable(LoadText(IDS_SETTINGS_UNUSABLE).arg(path)));
+        return UnusableStore();
+    }
+#endif
     return std::make_unique<QSettings>(QStringLiteral("Morvex"), LoadText(IDS_APP_TITLE));
+}
+
+std::unique_ptr<QSettings> OpenSettingsFile(const QString& iniFile) {
+    if (!UsableSettingsFile(iniFile)) {
+        qWarning("%s", qPrintable(LoadText(IDS_SETTINGS_UNUSABLE).arg(iniFile)));
+        return UnusableStore();
+    }
+    return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
 }
 
 QString MappedPortDevice(const QSettings& store, int portNumber) {

@@ -15,6 +15,10 @@ class CSerialPort;
 // The per-user settings store that the desktop program and q720ctl share (organization "Morvex",
 // application "Tachometer Q720"), so that both reach the same device for a COM number.
 std::unique_ptr<QSettings> OpenUserSettings();
+// A settings store in this INI file. A file that is not a regular file (a FIFO would hold the
+// program at start, a device would be replaced by a settings file), or a link that must not be
+// followed, reads as empty and is never written.
+std::unique_ptr<QSettings> OpenSettingsFile(const QString& iniFile);
 
 // The device behind interface COM<n>: the store's "Ports"/"COM<n>", else the serial port's
 // default (/dev/ttyS<n-1>, COMn on Windows).

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include "model/file_store.h"
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #endif
 
 namespace q720 {
@@ -47,18 +50,36 @@ QStringList PortLockFolders() {
 std::optional<PortLock> FindPortLock(const QString& devicePath, const QStringList& folders) {
     const QString name = LockFileName(devicePath);
     for (const QString& folder : folders) {
-        QFile file(QDir::cleanPath(folder + QLatin1Char('/') + name));
-        if (!file.open(QIODevice::ReadOnly))
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
+        // Read without blocking, and only a regular file.
+        const std::optional<QByteArray> text = FileStore().Read(path);
+        if (!text)
             continue;
         // The toolkit writes the pid on the first line; other programs pad it with blanks.
         bool number = false;
-        const qint64 pid = file.readLine(64).trimmed().toLongLong(&number);
+        const qint64 pid = text->left(64).split('\n').value(0).trimmed().toLongLong(&number);
         PortLock lock;
-        lock.path = file.fileName();
+        lock.path = path;
         lock.pid = number && pid > 0 ? pid : 0;
         lock.ownerGone = ProcessGone(lock.pid);
         return lock;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> FindPlantedPortLock(const QString& devicePath, const QStringList& folders) {
+#ifdef Q_OS_UNIX
+    const QString name = LockFileName(devicePath);
+    for (const QString& folder : folders) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return path;
+    }
+#else
+    Q_UNUSED(devicePath);
+    Q_UNUSED(folders);
+#endif
     return std::nullopt;
 }
 

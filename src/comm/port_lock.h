@@ -22,5 +22,9 @@ QStringList PortLockFolders();
 // The lock file for the device in the first of the folders that holds one.
 std::optional<PortLock> FindPortLock(const QString& devicePath,
                                      const QStringList& folders = PortLockFolders());
+// The first thing at the port's lock-file name that is not a regular file (a FIFO, a device, a
+// link), which no lock file is.
+std::optional<QString> FindPlantedPortLock(const QString& devicePath,
+                                           const QStringList& folders = PortLockFolders());
 
 } // namespace q720

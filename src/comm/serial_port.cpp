@@ -86,6 +86,8 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
         return QStringLiteral("the port is in use by another program");
     case OpenFailure::NotASerialPort:
         return QStringLiteral("the device is not a serial port");
+    case OpenFailure::PlantedLock:
+        return QStringLiteral("the port's lock file is not a regular file");
     case OpenFailure::BadSettings:
         return QStringLiteral("the port does not accept the line settings");
     case OpenFailure::Other:
@@ -97,6 +99,8 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
 QString CSerialPort::LastOpenFailureText() const {
     if (failure_ == OpenFailure::StaleLock)
         return LoadText(IDS_STALE_PORT_LOCK).arg(staleLock_.pid).arg(staleLock_.path);
+    if (failure_ == OpenFailure::PlantedLock)
+        return LoadText(IDS_PLANTED_PORT_LOCK).arg(failureDetail_);
     QString text = OpenFailureText(failure_);
     if (failure_ == OpenFailure::Other && !failureDetail_.isEmpty())
         text += QStringLiteral(" (%1)").arg(failureDetail_);
@@ -145,6 +149,11 @@ bool CSerialPort::Open(const QString& path, uint32_t baudRate, uint8_t parity, u
 #endif
     if (!exists || !accessible)
         return Fail(ClassifyOpenFailure(exists, accessible, QSerialPort::NoError));
+
+    // The toolkit reads a lock file it finds with a blocking open: a FIFO at that name would
+    // hold the program for ever.
+    if (const std::optional<QString> planted = FindPlantedPortLock(path_, lockFolders_))
+        return Fail(OpenFailure::PlantedLock, *planted);
 
     port_ = std::make_unique<QSerialPort>();
     port_->setPortName(path_);

@@ -21,6 +21,7 @@ enum class OpenFailure {
     PermissionDenied, // the user may not open it (not in the dialout group)
     Busy,             // another program has it open
     StaleLock,        // a lock file names a process that no longer runs, and it stays
+    PlantedLock,      // something that is no lock file (a FIFO, a device) stands at its name
     NotASerialPort,   // the path names something else, e.g. a plain file
     BadSettings,      // the device refused the line settings
     Other,

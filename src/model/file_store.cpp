@@ -21,7 +21,15 @@
 #include <QSaveFile>
 #endif
 
+#include <csignal>
+
 namespace q720 {
+
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 #ifdef Q_OS_UNIX
 

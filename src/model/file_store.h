@@ -31,4 +31,8 @@ protected:
     virtual int Replace(const char* from, const char* to);
 };
 
+// For every program at start: a file-size limit (ulimit -f) then fails a write with "File too
+// large", which is reported like a full disk, instead of killing the program without a word.
+void IgnoreFileSizeSignal();
+
 } // namespace q720

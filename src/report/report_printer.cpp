@@ -1,12 +1,13 @@
 #include "report/report_printer.h"
 
+#include "model/file_store.h"
 #include "model/string_table.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace q720 {
@@ -76,29 +77,20 @@ QPageLayout DefaultReportPage() {
 }
 
 bool WriteReportPdf(const QString& path, const ReportData& data, const QPageLayout& page,
-                    QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+                    QString* error, int fromPage, int toPage) {
+    // Drawn whole first, then saved as every file is: a failure leaves the previous PDF as it
+    // was, and a device, FIFO or planted link is refused.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(page);
         writer.setCreator(LoadText(IDS_APP_TITLE));
         writer.setTitle(data.fileName);
-        if (!PrintReport(writer, data, error)) {
-            file.cancelWriting();
+        if (!PrintReport(writer, data, error, fromPage, toPage))
             return false;
-        }
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileStore().Write(path, pdf.data(), error);
 }
 
 } // namespace q720

@@ -25,7 +25,7 @@ bool PrintReport(QPagedPaintDevice& device, const ReportData& data, QString* err
 // The report as a PDF file with real, searchable text: written whole or not at all (a failed
 // write leaves an existing file as it was). False with the reason.
 bool WriteReportPdf(const QString& path, const ReportData& data, const QPageLayout& page,
-                    QString* error);
+                    QString* error, int fromPage = 0, int toPage = 0);
 // A4 portrait with a quarter inch on every side, like a printer's printable area.
 QPageLayout DefaultReportPage();
 

@@ -1,4 +1,5 @@
 // q720-sim: a simulated Q720 on a pseudo-terminal, for tests, demonstrations and training.
+#include "model/file_store.h"
 #include "sim/instrument_options.h"
 #include "sim/pty_instrument.h"
 
@@ -70,6 +71,7 @@ int Usage(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    q720::IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
