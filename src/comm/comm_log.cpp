@@ -19,8 +19,13 @@ std::function<void(const QString&)>& Warning() {
     return warn;
 }
 
-void Warn(const QString& path, const QString& why) {
+bool& Told() {
     static bool told = false;
+    return told;
+}
+
+void Warn(const QString& path, const QString& why) {
+    bool& told = Told();
     if (told || !Warning())
         return;
     told = true;
@@ -42,6 +47,7 @@ QString TraceDirectory() {
 
 void SetTraceWarning(std::function<void(const QString& text)> warn) {
     Warning() = std::move(warn);
+    Told() = false;
 }
 
 void CCommLog::Open(const QString& fileName) {

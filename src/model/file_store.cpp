@@ -5,6 +5,7 @@
 #include "model/safe_path.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <algorithm>
@@ -110,15 +111,14 @@ int OpenTemporary(const QByteArray& folder, QByteArray& named) {
 
 // Gives the nameless file a temporary name beside the target, for the rename that replaces it.
 bool NameTemporary(int fd, const QByteArray& folder, QByteArray& named) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        named = folder + '/' + kTemporaryPrefix + "XXXXXX";
-        // mkstemp's name, made and given back at once: linkat needs a name that is free.
-        const int probe = ::mkostemp(named.data(), O_CLOEXEC);
-        if (probe < 0)
-            return false;
-        ::close(probe);
-        ::unlink(named.constData());
+        QByteArray suffix(6, 'x');
+        for (char& c : suffix)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        named = folder + '/' + kTemporaryPrefix + suffix;
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) ==
             0)
             return true;

@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <future>
 #include <sys/mount.h>
@@ -211,4 +214,32 @@ TEST_F(FileStoreTest, OnlyRegularFilesAreReadOrReplaced) {
     }
     EXPECT_EQ(store.Read("/dev/null"), std::nullopt);
     EXPECT_EQ(Leftovers(dir.Path("."), {"fifo.qxc"}), QStringList());
+}
+
+// Saves killed at any moment leave no temporary file behind; what an older program's killed
+// save left is cleared by the next save once it is surely not a save still running.
+TEST_F(FileStoreTest, KilledSavesLeaveNoTemporaryBehind) {
+    dir.Write("plant.qxc", before);
+    for (int round = 0; round < 30; ++round) {
+        QProcess save;
+        save.start(
+            QStringLiteral(Q720_BIN_DIR "/q720ctl"),
+            {"set", dir.Path("plant.qxc"), QStringLiteral("machineFactor=%1").arg(round + 2)});
+        ASSERT_TRUE(save.waitForStarted());
+        QThread::usleep(static_cast<unsigned long>(2000 + (round * 7919) % 40000));
+        save.kill();
+        save.waitForFinished();
+    }
+    EXPECT_EQ(Leftovers(dir.Path("."), {"plant.qxc"}), QStringList());
+    CConfig loaded;
+    EXPECT_EQ(LoadConfig(dir.ReadAll("plant.qxc"), loaded).status, ConfigLoadResult::Status::Ok)
+        << "never a torn file";
+
+    dir.Write(".q720-Ab12Cd", "stale");
+    dir.Write(".q720-Ef34Gh", "running");
+    const QByteArray stale = Native(dir.Path(".q720-Ab12Cd"));
+    const struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.constData(), times, 0), 0);
+    ASSERT_TRUE(FileStore().Write(dir.Path("plant.qxc"), before));
+    EXPECT_EQ(Leftovers(dir.Path("."), {"plant.qxc"}), QStringList{".q720-Ef34Gh"});
 }
