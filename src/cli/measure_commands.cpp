@@ -9,6 +9,7 @@
 #include "comm/port_link.h"
 #include "entry/identity_texts.h"
 #include "entry/measure_texts.h"
+#include "entry/printable_text.h"
 #include "model/append_file.h"
 #include "sim/instrument_link.h"
 
@@ -64,7 +65,7 @@ int PrintIdentity(const CDeviceInfo& device, bool json) {
                        .arg(out.isEmpty() ? "{" : ",", row.key,
                             QString::fromLatin1(JsonText(row.text)));
         else
-            out += QStringLiteral("%1: %2\n").arg(row.label, row.text);
+            out += QStringLiteral("%1: %2\n").arg(row.label, PrintableText(row.text));
     }
     PrintOut(json ? out + QStringLiteral("\n}\n") : out);
     return 0;

@@ -1,6 +1,7 @@
 // What q720ctl makes of damaged files, odd values and awkward names on its command line.
 
 #include "cli/ctl_process.h"
+#include "comm/port_link.h"
 #include "model/config_file.h"
 #include "support/temp_dir.h"
 
@@ -9,7 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace q720;
 using q720::test::Ctl;
@@ -197,4 +200,44 @@ TEST(CliFileInput, ANameTheEncodingCannotCarryIsRefusedNotReplaced) {
     CtlResult umlaut = CtlWithRawName("new", dir.Path(""), "\\303\\244.qxc");
     EXPECT_EQ(umlaut.exitCode, 0) << umlaut.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.Path("\xc3\xa4.qxc")));
+}
+
+// Planted files around an instrument command: a settings file that is a FIFO, a trace file that
+// is one, a stored display interval of a day. Each command ends at once, says what it skipped,
+// and does its work.
+TEST(CliPlantedFiles, NothingHoldsACommandUp) {
+    TempDir dir;
+    const QString config = dir.Path("config");
+    QDir().mkpath(config + "/Morvex");
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(config + "/Morvex/Tachometer Q720.conf").constData(), 0600), 0);
+    CtlResult fifoSettings = Ctl({"info", "--simulate=no-pace"}, config);
+    EXPECT_EQ(fifoSettings.exitCode, 0) << fifoSettings.err.toStdString();
+    EXPECT_TRUE(fifoSettings.out.startsWith("Type: "));
+    EXPECT_TRUE(fifoSettings.err.contains("is not a regular file or a link that may be followed"))
+        << fifoSettings.err.toStdString();
+
+    QDir().mkpath(dir.Path("trace"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.Path("trace/Q720_InfoLog.txt")).constData(), 0600), 0);
+    CtlResult fifoTrace = Ctl({"info", "--simulate=no-pace", "--trace", dir.Path("trace")});
+    EXPECT_EQ(fifoTrace.exitCode, 0) << fifoTrace.err.toStdString();
+    EXPECT_TRUE(fifoTrace.out.startsWith("Type: "));
+    EXPECT_EQ(fifoTrace.err.count("cannot be written"), 1) << fifoTrace.err.toStdString();
+}
+
+// A damaged or hand-made display interval stays within the dialog's range: a day-long pause
+// would make `measure` print one row and wait.
+TEST(CliPlantedFiles, AStoredDisplayIntervalStaysInItsRange) {
+    TempDir dir;
+    QSettings store(dir.Path("settings.ini"), QSettings::IniFormat);
+    const std::pair<QVariant, int32_t> cases[] = {
+        {QVariant(), 2500}, {2147483647, 10000}, {QString("2147483648000"), 10000},
+        {0, 250},           {-5, 250},           {QString("abc"), 2500},
+        {1000, 1000},
+    };
+    for (const auto& [stored, used] : cases) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        store.setValue("Settings/DisplayInterval", stored);
+        EXPECT_EQ(StoredDisplayInterval(store), used);
+    }
 }

@@ -143,6 +143,29 @@ TEST_F(SerialPortPtyTest, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
     }
 }
 
+// Something planted at the lock file's name (a FIFO would hold the toolkit's blocking read of
+// it for ever) refuses the open at once, and says where.
+TEST_F(SerialPortPtyTest, APlantedLockFileRefusesTheOpenWithoutWaiting) {
+    CSerialPort free;
+    ASSERT_TRUE(port.Close());
+    const QString lockName = "LCK..pts_" + instrument.DevicePath().section('/', -1);
+    for (const char* kind : {"fifo", "link"}) {
+        SCOPED_TRACE(kind);
+        test::TempDir folder;
+        const QByteArray lock = QFile::encodeName(folder.Path(lockName));
+        if (QByteArray(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(lock.constData(), 0666), 0);
+        else
+            ASSERT_EQ(::symlink("/dev/null", lock.constData()), 0);
+        free.SetLockFolders({folder.Path(".")});
+        EXPECT_FALSE(free.Open(instrument.DevicePath()));
+        EXPECT_EQ(free.LastOpenFailure(), OpenFailure::PlantedLock);
+        EXPECT_EQ(free.LastOpenFailureText(),
+                  QString("the port's lock file %1 is not a regular file: remove it")
+                      .arg(folder.Path(lockName)));
+    }
+}
+
 TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
     port.SetPathResolver([this](int n) { return n == 3 ? instrument.DevicePath() : QString(); });
     ASSERT_TRUE(port.Open(3));
