@@ -5,6 +5,7 @@
 #include "support/pdf_text.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace q720;
 using namespace q720::test;
@@ -65,6 +67,30 @@ TEST_F(Printing, PrintWritesTheReportOfTheOpenFile) {
                                  "pump.qxc", "Last modification", "Date of printing"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(messages.Boxes().empty());
+}
+
+// Printing to a PDF file is a save like any other: what cannot take a PDF is refused with the
+// reason, and the existing PDF of a failed print stays whole.
+TEST_F(Printing, PrintToAFileThatCannotTakeItSaysWhyAndChangesNothing) {
+    ASSERT_TRUE(Start());
+    const QByteArray fifo = QFile::encodeName(dir.Path("fifo.pdf"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QDir().mkpath(dir.Path("folder.pdf"));
+    for (const char* name : {"fifo.pdf", "folder.pdf"}) {
+        SCOPED_TRACE(name);
+        messages.Clear();
+        PrintToFile(app->Printer(), dir.Path(name));
+        WhenModal<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+        messages.Expect(BoxAnswer::Ok);
+        ASSERT_TRUE(Frame().RunCommand(ID_FILE_PRINT));
+        ASSERT_EQ(messages.Boxes().size(), 1u);
+        EXPECT_TRUE(messages.Boxes()[0].text.contains(" is not a regular file."))
+            << messages.Boxes()[0].text.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(dir.Path("folder.pdf")).isDir());
 }
 
 TEST_F(Printing, CancelledPrintDialogPrintsNothing) {
