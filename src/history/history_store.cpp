@@ -56,9 +56,9 @@ constexpr char kSqliteHeader[] = "SQLite format 3";
 constexpr int kHeaderSize = 16;
 static_assert(sizeof(kSqliteHeader) == kHeaderSize);
 
-// A program setting a damaged history aside checks it again first, which takes a while on a
-// big one; the others wait for it.
-constexpr int kSetAsideWaitMs = 10000;
+// Opening a big history (its check) or setting a damaged one aside (its check again) takes a
+// while; other programs wait for it.
+constexpr int kFolderWaitMs = 10000;
 // Other programs may set the file aside or start a new one between our looks at it.
 constexpr int kOpenAttempts = 3;
 
@@ -120,21 +120,24 @@ QString ReadOnlyReason(const QString& path, const QSqlError& error) {
     return Reason(error);
 }
 
-// Held by the one program that may set a damaged history aside. Its file goes when it is
-// released, so the folder shows it only while a program holds it.
-class SetAsideLock {
+// Programs open a history holding its folder shared, and one sets a damaged history aside
+// holding it alone: no program then opens the damaged file (and starts SQLite's -wal and -shm
+// files for it, which the new history would take for its own) while it is moved away. The lock
+// is on the folder, never on the database, whose POSIX locks SQLite keeps and any close of a
+// descriptor of ours for that file would drop.
+class FolderLock {
 public:
-    explicit SetAsideLock(QString path) : path_(std::move(path)) {}
-    ~SetAsideLock();
-    SetAsideLock(const SetAsideLock&) = delete;
-    SetAsideLock& operator=(const SetAsideLock&) = delete;
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
-    // False with Error() set when it cannot be had within `waitMs`.
-    bool Acquire(int waitMs);
+    // False with Error() set only when other programs hold it longer than `waitMs`. A folder or
+    // file system that takes no lock is no failure: the file's identity is still checked.
+    bool Acquire(const QString& database, bool alone, int waitMs);
     const QString& Error() const { return error_; }
 
 private:
-    QString path_;
     QString error_;
 #ifdef Q_OS_UNIX
     int fd_ = -1;
@@ -145,70 +148,52 @@ private:
 
 #ifdef Q_OS_UNIX
 
-SetAsideLock::~SetAsideLock() {
-    if (fd_ < 0)
-        return;
-    // Removed while still held: a program waiting on this file finds it gone and takes the next.
-    ::unlink(QFile::encodeName(path_).constData());
-    ::close(fd_);
+FolderLock::~FolderLock() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
-bool SetAsideLock::Acquire(int waitMs) {
-    const QByteArray name = QFile::encodeName(path_);
+bool FolderLock::Acquire(const QString& database, bool alone, int waitMs) {
+    const QString folder = QFileInfo(database).absolutePath();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EACCES) // made by another user
-            fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            const QString reason = qt_error_string(errno);
-            error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path_), reason);
-            return false;
-        }
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if (error == EINTR)
-                continue;
-            if (error != EWOULDBLOCK || waited.hasExpired(waitMs)) {
-                error_ = error == EWOULDBLOCK
-                             ? QStringLiteral("another program holds %1")
-                                   .arg(QDir::toNativeSeparators(path_))
-                             : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path_),
-                                                            qt_error_string(error));
-                ::close(fd);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(name.constData(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            fd_ = fd;
+    while (::flock(fd, (alone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK) {
+            ::close(fd);
             return true;
         }
-        ::close(fd);
         if (waited.hasExpired(waitMs)) {
-            error_ =
-                QStringLiteral("another program holds %1").arg(QDir::toNativeSeparators(path_));
+            ::close(fd);
+            error_ = QStringLiteral("another program holds its folder %1 too long")
+                         .arg(QDir::toNativeSeparators(folder));
             return false;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    fd_ = fd;
+    return true;
 }
 
 #else
 
-SetAsideLock::~SetAsideLock() = default;
+FolderLock::~FolderLock() = default;
 
-bool SetAsideLock::Acquire(int waitMs) {
-    lock_ = std::make_unique<QLockFile>(path_);
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(waitMs))
+bool FolderLock::Acquire(const QString& database, bool alone, int waitMs) {
+    if (!alone)
         return true;
-    error_ = lock_->error() == QLockFile::LockFailedError
-                 ? QStringLiteral("another program holds %1").arg(QDir::toNativeSeparators(path_))
-                 : QStringLiteral("%1 cannot be created").arg(QDir::toNativeSeparators(path_));
+    lock_ = std::make_unique<QLockFile>(database + QLatin1String(".lock"));
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(waitMs) || lock_->error() != QLockFile::LockFailedError)
+        return true;
+    error_ = QStringLiteral("another program holds %1 too long")
+                 .arg(QDir::toNativeSeparators(database + QLatin1String(".lock")));
     return false;
 }
 
@@ -402,7 +387,15 @@ bool HistoryStore::Open(const QString& path, Access access) {
 bool HistoryStore::OpenChecked() {
     QString reason;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        const Outcome outcome = OpenOnce();
+        Outcome outcome = Outcome::Failed;
+        {
+            FolderLock shared;
+            if (!shared.Acquire(path_, false, kFolderWaitMs)) {
+                Fail(IDS_HISTORY_CANNOT_OPEN, shared.Error());
+                return false;
+            }
+            outcome = OpenOnce();
+        }
         if (outcome == Outcome::Ok)
             return true;
         reason = error_;
@@ -590,10 +583,10 @@ HistoryStore::Outcome HistoryStore::QuickCheck() {
 }
 
 bool HistoryStore::SetAside(const QString& reason) {
-    SetAsideLock lock(path_ + QLatin1String(".lock"));
-    if (!lock.Acquire(kSetAsideWaitMs)) {
+    FolderLock alone;
+    if (!alone.Acquire(path_, true, kFolderWaitMs)) {
         error_ = LoadText(IDS_HISTORY_CANNOT_SET_ASIDE)
-                     .arg(QDir::toNativeSeparators(path_), reason, lock.Error());
+                     .arg(QDir::toNativeSeparators(path_), reason, alone.Error());
         return false;
     }
     // Programs meeting the same damaged file at once all come here: the first sets it aside and
@@ -649,6 +642,13 @@ bool HistoryStore::Record(HistoryRecord& record) {
     }
     if (!record.time.isValid())
         record.time = QDateTime::currentDateTimeUtc();
+    // Another program may have set the file aside since it was opened here (the desktop program
+    // keeps it open): the record goes into the history under the name now.
+    if (!(Examine(path_).identity == identity_)) {
+        Close();
+        if (!OpenChecked())
+            return false;
+    }
     bool damaged = false;
     if (Insert(record, damaged))
         return true;

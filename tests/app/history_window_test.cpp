@@ -200,6 +200,6 @@ TEST_F(HistoryWindowCommand, AHistoryThatCannotBeOpenedIsOneWarningAndNoWindow) 
                                                         " cannot be opened: " + reason))
             << messages.Boxes()[0].text.toStdString();
     }
-    EXPECT_EQ(dir.ReadAll("plant.qxc"), bytes);
+    EXPECT_TRUE(dir.ReadAll("plant.qxc") == bytes);
     EXPECT_TRUE(QDir(dir.Path(".")).entryList({"*.damaged-*"}).isEmpty());
 }

@@ -88,7 +88,7 @@ TEST(HistoryCli, LookingLeavesAnyFileAsItIs) {
                 EXPECT_TRUE(r.err.contains(k.listed)) << r.err.toStdString();
                 EXPECT_EQ(r.out, "");
             }
-            EXPECT_EQ(dir.ReadAll(k.name), k.bytes);
+            EXPECT_TRUE(dir.ReadAll(k.name) == k.bytes);
             // A reader of an SQLite file may leave SQLite's own -wal and -shm beside it.
             EXPECT_EQ(Entries(dir.Path(".")).filter(QRegularExpression("^(?!.*-(wal|shm)$)")),
                       before);
@@ -135,7 +135,7 @@ TEST(HistoryCli, ShowNeverSavesOverTheHistory) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains("would overwrite the history database " + database))
             << r.err.toStdString();
-        EXPECT_EQ(files(), history);
+        EXPECT_TRUE(files() == history);
     }
     const CtlResult saved = Ctl({"history", "show", id, "-o", dir.Path("before.qxc")}, home);
     EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();

@@ -326,7 +326,7 @@ TEST_P(DamagedHistory, IsLeftAloneByLookingAndSetAsideByRecording) {
                                         "damaged ("))
         << look.Error().toStdString();
     look.Close();
-    EXPECT_EQ(FileBytes(path), damaged);
+    EXPECT_TRUE(FileBytes(path) == damaged);
     // SQLite's own -wal and -shm files may stay beside it, as after any reader.
     EXPECT_EQ(Entries(dir.Path(".")).filter(QRegularExpression("^(?!history\\.sqlite-(wal|shm)$)")),
               QStringList{"history.sqlite"});
@@ -339,7 +339,7 @@ TEST_P(DamagedHistory, IsLeftAloneByLookingAndSetAsideByRecording) {
 
     const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
     ASSERT_EQ(aside.size(), 1) << Entries(dir.Path(".")).join(' ').toStdString();
-    EXPECT_EQ(FileBytes(dir.Path(aside[0])), damaged) << "the damaged file is kept as it was";
+    EXPECT_TRUE(FileBytes(dir.Path(aside[0])) == damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith("The history database " + path + " was damaged ("));
     EXPECT_TRUE(told[0].endsWith("It has been set aside as " + dir.Path(aside[0]) +
@@ -391,7 +391,7 @@ TEST(HistoryStore, AFileThatIsNoSqliteDatabaseIsRefusedAndLeftAlone) {
                                          " cannot be opened: it is not an SQLite "
                                          "database");
             EXPECT_TRUE(store.Notice().isEmpty());
-            EXPECT_EQ(FileBytes(path), bytes);
+            EXPECT_TRUE(FileBytes(path) == bytes);
             EXPECT_EQ(Entries(dir.Path(".")), QStringList{"plant.qxc"});
         }
 }
@@ -441,7 +441,7 @@ TEST(HistoryStore, AHistoryInAFolderThatCannotBeWrittenCanBeListed) {
                   MakeRecord(HistoryOperation::ReadParameters, 0, 0).parameters);
     }
     ::chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_TRUE(FileBytes(path) == before);
     EXPECT_EQ(Entries(folder), QStringList{"history.sqlite"});
 }
 
@@ -508,11 +508,34 @@ TEST(HistoryStore, ProgramsMeetingOneDamagedHistoryAtOnceSetItAsideOnce) {
             EXPECT_TRUE(recorded[p]) << told[p].join('\n').toStdString();
         const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
         ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
-        EXPECT_EQ(FileBytes(dir.Path(aside[0])), damaged);
+        EXPECT_TRUE(FileBytes(dir.Path(aside[0])) == damaged);
         HistoryStore store;
         ASSERT_TRUE(store.Open(path, HistoryStore::Access::Look)) << store.Error().toStdString();
         EXPECT_EQ(store.List()->size(), size_t(kPrograms));
     }
+}
+
+// The desktop program keeps its history open; another program may set it aside meanwhile.
+TEST(HistoryStore, ARecordGoesIntoTheHistoryThatReplacedTheOneOpened) {
+    TempDir dir;
+    const QString path = dir.Path("history.sqlite");
+    HistoryStore kept;
+    ASSERT_TRUE(kept.Open(path));
+    HistoryRecord first = MakeRecord(HistoryOperation::ReadParameters, 1, 1);
+    ASSERT_TRUE(kept.Record(first));
+    const QString aside = path + ".damaged-20250101-120000";
+    ASSERT_TRUE(QFile::rename(path + "-wal", aside + "-wal"));
+    ASSERT_TRUE(QFile::remove(path + "-shm"));
+    ASSERT_TRUE(QFile::rename(path, aside));
+    MakeHistory(path, 0);
+
+    HistoryRecord second = MakeRecord(HistoryOperation::WriteParameters, 2, 2);
+    EXPECT_TRUE(kept.Record(second)) << kept.Error().toStdString();
+    kept.Close();
+    HistoryStore look;
+    ASSERT_TRUE(look.Open(path, HistoryStore::Access::Look)) << look.Error().toStdString();
+    ASSERT_EQ(look.List()->size(), 1u);
+    EXPECT_EQ(look.List()->front().serialNumber, 2);
 }
 
 TEST(HistoryStore, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
