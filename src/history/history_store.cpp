@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -118,6 +120,35 @@ QString ReadOnlyReason(const QString& path, const QSqlError& error) {
                     .arg(QDir::toNativeSeparators(journal));
         }
     return Reason(error);
+}
+
+// SQLite keeps POSIX locks on a database it has open, and the system drops all of a program's
+// locks on a file as soon as the program closes any descriptor of it. So a file this program has
+// open in SQLite (in any store, on any thread) is never opened here by hand: it was checked when
+// it was opened, and its identity is all there is to know. One mutex orders the looks by hand
+// with the opening and closing of connections.
+std::recursive_mutex& FilesMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+// The files with a connection open, by device and inode, under FilesMutex().
+std::map<std::pair<uint64_t, uint64_t>, int>& OpenFiles() {
+    static std::map<std::pair<uint64_t, uint64_t>, int> files;
+    return files;
+}
+
+// Renames in place, never by copying (as the toolkit's rename falls back to), which would open
+// the database by hand. Empty, or why not.
+QString Rename(const QString& from, const QString& to) {
+#ifdef Q_OS_UNIX
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return qt_error_string(errno);
+#else
+    QFile file(from);
+    return file.rename(to) ? QString() : file.errorString();
+#endif
 }
 
 // Programs open a history holding its folder shared, and one sets a damaged history aside
@@ -261,11 +292,18 @@ void HistoryStore::Close() {
     empty_ = false;
     if (!QSqlDatabase::contains(connection_))
         return;
+    const std::lock_guard<std::recursive_mutex> files(FilesMutex());
     {
         QSqlDatabase db = Database(connection_);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection_);
+    if (!(opened_ == Identity{})) {
+        const auto open = OpenFiles().find({opened_.device, opened_.inode});
+        if (open != OpenFiles().end() && --open->second == 0)
+            OpenFiles().erase(open);
+        opened_ = {};
+    }
 }
 
 void HistoryStore::Fail(int textId, const QString& reason) {
@@ -273,48 +311,54 @@ void HistoryStore::Fail(int textId, const QString& reason) {
 }
 
 HistoryStore::Probe HistoryStore::Examine(const QString& path) {
+    const std::lock_guard<std::recursive_mutex> files(FilesMutex());
     Probe probe;
     char header[kHeaderSize] = {};
     qint64 got = 0;
 #ifdef Q_OS_UNIX
-    // Without blocking: a FIFO under the name must not hold the program.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            probe.kind = Probe::Kind::Unreadable;
+            probe.reason = qt_error_string(errno);
+        }
+        return probe;
+    }
+    probe.identity = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    if (!S_ISREG(st.st_mode)) {
+        probe.kind = Probe::Kind::NotRegular;
+        return probe;
+    }
+    if (st.st_size == 0) {
+        probe.kind = Probe::Kind::Empty;
+        return probe;
+    }
+    if (OpenFiles().count({probe.identity.device, probe.identity.inode})) {
+        probe.kind = Probe::Kind::Database;
+        return probe;
+    }
+    // Without blocking: a FIFO put under the name meanwhile must not hold the program.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return probe;
-        probe.kind = Probe::Kind::Unreadable;
+        probe.kind = errno == ENOENT ? Probe::Kind::Missing : Probe::Kind::Unreadable;
         probe.reason = qt_error_string(errno);
         return probe;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        probe.kind = Probe::Kind::Unreadable;
-        probe.reason = qt_error_string(errno);
-    } else {
-        probe.identity = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
-        if (!S_ISREG(st.st_mode))
-            probe.kind = Probe::Kind::NotRegular;
-        else if (st.st_size == 0)
-            probe.kind = Probe::Kind::Empty;
-        else {
-            while (got < kHeaderSize) {
-                const ssize_t n = ::read(fd, header + got, size_t(kHeaderSize - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    if (n < 0) {
-                        probe.kind = Probe::Kind::Unreadable;
-                        probe.reason = qt_error_string(errno);
-                    }
-                    break;
-                }
-                got += n;
-            }
+    while (got < kHeaderSize) {
+        const ssize_t n = ::read(fd, header + got, size_t(kHeaderSize - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            probe.kind = Probe::Kind::Unreadable;
+            probe.reason = qt_error_string(errno);
         }
+        if (n <= 0)
+            break;
+        got += n;
     }
     ::close(fd);
-    if (probe.kind != Probe::Kind::Missing)
+    if (probe.kind == Probe::Kind::Unreadable)
         return probe;
 #else
     const QFileInfo info(path);
@@ -395,11 +439,13 @@ bool HistoryStore::OpenChecked() {
                 return false;
             }
             outcome = OpenOnce();
+            if (outcome == Outcome::Ok)
+                return true;
+            // Closed while still holding the folder: SQLite tidies a closed database's journal
+            // files by their names, which must not belong to a new history yet.
+            reason = error_;
+            Close();
         }
-        if (outcome == Outcome::Ok)
-            return true;
-        reason = error_;
-        Close();
         if (outcome == Outcome::Failed)
             return false;
         if (access_ == Access::Look) {
@@ -419,6 +465,8 @@ bool HistoryStore::OpenChecked() {
 }
 
 HistoryStore::Outcome HistoryStore::OpenOnce() {
+    // No look by hand at the file while SQLite opens it and until it is known to be open here.
+    const std::lock_guard<std::recursive_mutex> files(FilesMutex());
     empty_ = false;
     lastSqliteCode_ = 0;
     const Probe probe = Examine(path_);
@@ -454,14 +502,13 @@ HistoryStore::Outcome HistoryStore::OpenOnce() {
     RestoreJournalModes(path_);
     const Outcome outcome = OpenFile(false);
     if (outcome == Outcome::Ok && probe.kind != Probe::Kind::Database)
-        identity_ = Examine(path_).identity;
+        identity_ = opened_; // made just now
     return outcome;
 }
 
-// A reader of a WAL database needs its -shm index, and makes one when there is none. In a
-// folder it cannot write, it may still read the file as it stands on the disk, which then
-// holds every record: no other program can have added any there, short of a journal or WAL
-// frames it left, and then the file is not read that way.
+// A reader of a WAL database needs its -shm index and makes one when there is none, which a
+// folder it may not write does not allow. The file is then read as it stands on the disk, which
+// holds every record unless a program left a journal or WAL frames beside it: then it is not.
 bool HistoryStore::MayReadAsItStands() const {
     if (lastSqliteCode_ != kSqliteReadOnly && lastSqliteCode_ != kSqliteCantOpen)
         return false;
@@ -483,6 +530,19 @@ HistoryStore::Outcome HistoryStore::SqlFailure(int textId, const QSqlError& erro
 }
 
 HistoryStore::Outcome HistoryStore::OpenFile(bool asItStands) {
+    const Outcome outcome = OpenConnection(asItStands);
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (QSqlDatabase::contains(connection_) &&
+        ::stat(QFile::encodeName(path_).constData(), &st) == 0) {
+        opened_ = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+        ++OpenFiles()[{opened_.device, opened_.inode}];
+    }
+#endif
+    return outcome;
+}
+
+HistoryStore::Outcome HistoryStore::OpenConnection(bool asItStands) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connection_);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_);
     if (access_ == Access::Look) {
@@ -608,20 +668,19 @@ bool HistoryStore::SetAside(const QString& reason) {
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = QStringLiteral("%1.damaged-%2-%3").arg(path_, stamp).arg(n);
     // The journal files belong to the damaged file and would spoil a new one. They go first,
-    // while the damaged file still holds the name and no program can start a new history (and
-    // its journal) under it. An empty one holds nothing worth keeping.
+    // while the damaged file still holds the name, so that no new history is started beside
+    // them; an empty one holds nothing worth keeping.
     for (const char* suffix : {"-wal", "-journal"}) {
         const QFileInfo journal(path_ + QLatin1String(suffix));
         if (journal.size() > 0)
-            QFile::rename(journal.filePath(), aside + QLatin1String(suffix));
+            Rename(journal.filePath(), aside + QLatin1String(suffix));
         else if (journal.exists())
             QFile::remove(journal.filePath());
     }
     QFile::remove(path_ + QLatin1String("-shm"));
-    QFile file(path_);
-    if (!file.rename(aside)) {
+    if (const QString failure = Rename(path_, aside); !failure.isEmpty()) {
         error_ = LoadText(IDS_HISTORY_CANNOT_SET_ASIDE)
-                     .arg(QDir::toNativeSeparators(path_), reason, file.errorString());
+                     .arg(QDir::toNativeSeparators(path_), reason, failure);
         return false;
     }
     notice_ = LoadText(IDS_HISTORY_SET_ASIDE)

@@ -94,6 +94,7 @@ private:
     Outcome OpenOnce();
     bool MayReadAsItStands() const;
     Outcome OpenFile(bool asItStands);
+    Outcome OpenConnection(bool asItStands);
     Outcome PrepareSchema();
     Outcome QuickCheck();
     Outcome SqlFailure(int textId, const QSqlError& error);
@@ -112,6 +113,8 @@ private:
     bool empty_ = false;
     // The file found damaged must still be the one at path_ when it is set aside.
     Identity identity_;
+    // The file the connection has open, known to every store of this program.
+    Identity opened_;
 };
 
 } // namespace q720

@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -140,6 +142,48 @@ TEST(HistoryCli, ShowNeverSavesOverTheHistory) {
     const CtlResult saved = Ctl({"history", "show", id, "-o", dir.Path("before.qxc")}, home);
     EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     EXPECT_EQ(dir.ReadAll("before.qxc"), dir.ReadAll("read.qxc"));
+}
+
+// Programs started together on a damaged history: one sets it aside, and every one records into
+// the new history; none sets that aside in turn, none loses its record.
+TEST(HistoryCli, ProgramsMeetingADamagedHistoryAllRecordIntoOneNewOne) {
+    constexpr int kPrograms = 6;
+    TempDir made;
+    RecordOneRead(SettingsNaming(made, made.Path("history.sqlite")), made.Path("first.qxc"));
+    const QByteArray history = made.ReadAll("history.sqlite");
+    ASSERT_GT(history.size(), 4096);
+    const QByteArray damaged = history.left(4096) + QByteArray(history.size() - 4096, 'x');
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const QString home = SettingsNaming(dir, dir.Path("history.sqlite"));
+        dir.Write("history.sqlite", damaged);
+
+        QProcess programs[kPrograms];
+        for (int p = 0; p < kPrograms; ++p)
+            q720::test::StartCtl(programs[p],
+                                 {"read", QString("--simulate=no-pace,serial=%1").arg(p + 1), "-o",
+                                  dir.Path(QString("read%1.qxc").arg(p + 1))},
+                                 home);
+        QStringList told;
+        for (QProcess& p : programs) {
+            ASSERT_TRUE(p.waitForFinished(20000));
+            EXPECT_EQ(p.exitCode(), 0);
+            told << QString::fromLocal8Bit(p.readAllStandardError()).split('\n').filter("history");
+        }
+        const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        EXPECT_TRUE(dir.ReadAll(aside[0]) == damaged);
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains("was damaged")) << told[0].toStdString();
+
+        const CtlResult listed = Ctl({"history", "--json"}, home);
+        QList<int> serials;
+        for (const QJsonValue& r : QJsonDocument::fromJson(listed.out.toUtf8()).array())
+            serials << r.toObject()["serialNumber"].toInt();
+        std::sort(serials.begin(), serials.end());
+        EXPECT_EQ(serials, (QList<int>{1, 2, 3, 4, 5, 6})) << listed.err.toStdString();
+    }
 }
 
 // A recorded file name is the user's: a line break or an escape sequence in it must not forge a
