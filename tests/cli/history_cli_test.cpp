@@ -1,6 +1,6 @@
-// q720ctl's history commands against files that are no history, or must not become one.
+// q720ctl's history commands against files that are no history or must not become one, hostile
+// recorded names, and programs meeting one damaged history at once.
 #include "cli/ctl_process.h"
-#include "model/config_file.h"
 #include "support/temp_dir.h"
 
 #include <QDir>

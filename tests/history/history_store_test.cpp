@@ -304,7 +304,10 @@ QByteArray OverwriteOldRecords(const QByteArray& b) {
     for (int at = pageSize; at + pageSize <= b.size(); at += pageSize)
         if (b[at] == 0x0D)
             tableLeaves.push_back(at);
-    EXPECT_GT(tableLeaves.size(), 4u);
+    if (tableLeaves.size() < 5) {
+        ADD_FAILURE() << "too few pages of records: " << tableLeaves.size();
+        return b;
+    }
     QByteArray damaged = b;
     damaged.replace(tableLeaves[tableLeaves.size() / 2], pageSize,
                     QByteArray(pageSize, char(0xA5)));
