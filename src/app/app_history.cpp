@@ -36,11 +36,9 @@ void CQX1720App::OnFileHistory() {
         messages_.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_HISTORY_CAPTION),
                                  BoxButtons::Ok, icon);
     };
+    // Looking makes no history and sets no damaged one aside; recording does.
     HistoryStore store;
-    const bool opened = store.Open(HistoryDatabasePath(settings_.Store()));
-    if (!store.Notice().isEmpty())
-        warn(store.Notice(), BoxIcon::Information);
-    if (!opened) {
+    if (!store.Open(HistoryDatabasePath(settings_.Store()), HistoryStore::Access::Look)) {
         warn(store.Error(), BoxIcon::Warning);
         return;
     }

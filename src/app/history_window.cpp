@@ -1,6 +1,7 @@
 #include "app/history_window.h"
 
 #include "entry/formats.h"
+#include "entry/printable_text.h"
 #include "model/codepage.h"
 #include "model/string_table.h"
 
@@ -46,6 +47,8 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
                    : QVariant();
     if (role != Qt::DisplayRole)
         return {};
+    // Recorded texts are shown escaped: a line break in a file name would otherwise cut the
+    // row's text short.
     switch (index.column()) {
     case Record:
         return QString::number(r->id);
@@ -54,15 +57,15 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     case Operation:
         return OperationText(r->operation);
     case Type:
-        return FromCp1252(r->model);
+        return PrintableText(FromCp1252(r->model));
     case SerialNumber:
         return QString::number(r->serialNumber);
     case Firmware:
         return r->firmware < 0 ? QString() : FormatFixed(r->firmware, 2);
     case Program:
-        return r->program;
+        return PrintableText(r->program);
     case File:
-        return QDir::toNativeSeparators(r->file);
+        return PrintableText(QDir::toNativeSeparators(r->file));
     default:
         return {};
     }

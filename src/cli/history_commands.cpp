@@ -5,6 +5,7 @@
 #include "cli/usage.h"
 #include "comm/port_link.h"
 #include "entry/formats.h"
+#include "entry/printable_text.h"
 #include "history/history_recorder.h"
 #include "model/codepage.h"
 #include "model/config_fields.h"
@@ -14,7 +15,6 @@
 #include "model/string_table.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,15 +41,13 @@ QString DatabasePath(const Usage& usage) {
     return given.isEmpty() ? HistoryDatabasePath(*OpenUserSettings()) : given;
 }
 
-// Opens the history; false with the message printed. A notice (a damaged file set aside) is
-// printed too, and the new history is used.
+// Opens the history to look at it, which never makes, changes or renames a file: a history
+// not started yet is an empty one. False with the message printed.
 bool OpenStore(HistoryStore& store, const QString& path) {
-    const bool opened = store.Open(path);
-    if (!store.Notice().isEmpty())
-        PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Notice()));
-    if (!opened)
-        PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
-    return opened;
+    if (store.Open(path, HistoryStore::Access::Look))
+        return true;
+    PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
+    return false;
 }
 
 QString FirmwareText(double firmware) {
@@ -83,20 +81,15 @@ int RunList(const QStringList& args) {
         }
     }
 
-    const QString path = DatabasePath(usage);
-    std::vector<HistoryRecord> records;
-    // Looking makes no history where none is.
-    if (QFileInfo::exists(path)) {
-        HistoryStore store;
-        if (!OpenStore(store, path))
-            return 1;
-        auto listed = store.List(serial);
-        if (!listed) {
-            PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
-            return 1;
-        }
-        records = std::move(*listed);
+    HistoryStore store;
+    if (!OpenStore(store, DatabasePath(usage)))
+        return 1;
+    auto listed = store.List(serial);
+    if (!listed) {
+        PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
+        return 1;
     }
+    const std::vector<HistoryRecord> records = std::move(*listed);
 
     if (usage.IsSet(QStringLiteral("json"))) {
         QJsonArray array;
@@ -122,15 +115,17 @@ int RunList(const QStringList& args) {
                  QStringLiteral("Serial").rightJustified(8),
                  QStringLiteral("Firmware").rightJustified(8),
                  QStringLiteral("Program").leftJustified(7), QStringLiteral("File"));
+    // A recorded text may hold a line break (a file name may): escaped, it cannot forge a line.
     for (const HistoryRecord& r : records)
         out +=
             QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
                 .arg(QString::number(r.id).rightJustified(6), LocalTime(r.time).leftJustified(19),
                      OperationText(r.operation).leftJustified(16),
-                     FromCp1252(r.model).leftJustified(6),
+                     PrintableText(FromCp1252(r.model)).leftJustified(6),
                      QString::number(r.serialNumber).rightJustified(8),
-                     FirmwareText(r.firmware).rightJustified(8), r.program.leftJustified(7),
-                     QDir::toNativeSeparators(r.file));
+                     FirmwareText(r.firmware).rightJustified(8),
+                     PrintableText(r.program).leftJustified(7),
+                     PrintableText(QDir::toNativeSeparators(r.file)));
     PrintOut(out);
     return 0;
 }
@@ -153,9 +148,12 @@ int RunShowRecord(const QStringList& args) {
         return 2;
     }
     const QString path = DatabasePath(usage);
-    if (!QFileInfo::exists(path)) {
-        PrintError(QStringLiteral("q720ctl: ") + LoadText(IDS_HISTORY_NO_RECORD).arg(id));
-        return 1;
+    const QString output = usage.Value(QStringLiteral("output"));
+    if (!output.isEmpty() && HistoryStore::IsDatabaseFile(output, path)) {
+        PrintError(QStringLiteral("q720ctl history show: -o %1 would overwrite the history "
+                                  "database %2; nothing was saved")
+                       .arg(QDir::toNativeSeparators(output), QDir::toNativeSeparators(path)));
+        return 2;
     }
     HistoryStore store;
     if (!OpenStore(store, path))
@@ -177,7 +175,6 @@ int RunShowRecord(const QStringList& args) {
         return 1;
     }
 
-    const QString output = usage.Value(QStringLiteral("output"));
     if (!output.isEmpty())
         return document.OnSaveDocument(output) ? 0 : 1;
     if (usage.IsSet(QStringLiteral("json"))) {
@@ -188,11 +185,11 @@ int RunShowRecord(const QStringList& args) {
         config, {{QStringLiteral("Record"), QString::number(record->id)},
                  {QStringLiteral("Time"), LocalTime(record->time)},
                  {QStringLiteral("Operation"), OperationText(record->operation)},
-                 {QStringLiteral("Type"), FromCp1252(record->model)},
+                 {QStringLiteral("Type"), PrintableText(FromCp1252(record->model))},
                  {QStringLiteral("Serial number"), QString::number(record->serialNumber)},
                  {QStringLiteral("Firmware"), FirmwareText(record->firmware)},
-                 {QStringLiteral("Program"), record->program},
-                 {QStringLiteral("File"), QDir::toNativeSeparators(record->file)}}));
+                 {QStringLiteral("Program"), PrintableText(record->program)},
+                 {QStringLiteral("File"), PrintableText(QDir::toNativeSeparators(record->file))}}));
     return 0;
 }
 

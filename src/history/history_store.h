@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QSqlError;
+
 namespace q720 {
 
 // What was done with the instrument. The values are stored in the database: never renumber.
@@ -37,28 +39,34 @@ struct HistoryRecord {
 };
 
 // The history database. Each record goes in as one transaction; several programs may record
-// into the same file at once (WAL on a local disk, a busy time-out everywhere). A file that is
-// not a database, or a damaged one, is renamed aside and a new one started. Every failure leaves
-// a message in Error(); nothing throws.
+// into the same file at once (WAL on a local disk, a busy time-out everywhere). Only an SQLite
+// database is ever opened: any other file is refused and left as it is. A database that fails
+// its check when opened for recording is renamed aside and a new one started; looking only
+// reports it. Every failure leaves a message in Error(); nothing throws.
 class HistoryStore {
 public:
     // How long a statement waits for another program's transaction before it gives up.
     static constexpr int kBusyTimeoutMs = 3000;
+
+    // Look opens read-only and never creates, repairs or renames anything: a missing or empty
+    // file is an empty history. Record may create the file and its folder, and sets aside a
+    // damaged database.
+    enum class Access { Record, Look };
 
     explicit HistoryStore(int busyTimeoutMs = kBusyTimeoutMs);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // Opens the database, creating it and its folder when missing. False with Error() set. When a
-    // damaged file was set aside, Notice() says so (Open still succeeds with the new file).
-    bool Open(const QString& path);
+    // Opens and checks the database. False with Error() set. When a damaged file was set aside,
+    // Notice() says so (Open still succeeds with the new file).
+    bool Open(const QString& path, Access access = Access::Record);
     void Close();
     bool IsOpen() const;
     const QString& Path() const { return path_; }
 
     // Adds the record; its id and time are set here (the time when left invalid). False, with
-    // nothing stored, on failure.
+    // nothing stored, on failure (always when opened to look).
     bool Record(HistoryRecord& record);
     // Newest first, without the parameters; one serial number's records when given.
     std::optional<std::vector<HistoryRecord>> List(std::optional<int32_t> serialNumber = {});
@@ -68,19 +76,45 @@ public:
     const QString& Error() const { return error_; }
     const QString& Notice() const { return notice_; }
 
+    // Whether `file` is the database at `database` or one of its journal files, under any name
+    // (a link counts): writing it would destroy the history.
+    static bool IsDatabaseFile(const QString& file, const QString& database);
+
 private:
     enum class Outcome { Ok, Failed, Damaged };
-    Outcome OpenFile();
+    struct Identity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct Probe;
+    static Probe Examine(const QString& path);
+
+    bool OpenChecked();
+    Outcome OpenOnce();
+    bool MayReadAsItStands() const;
+    Outcome OpenFile(bool asItStands);
+    Outcome OpenConnection(bool asItStands);
     Outcome PrepareSchema();
+    Outcome QuickCheck();
+    Outcome SqlFailure(int textId, const QSqlError& error);
     bool SetAside(const QString& reason);
     bool Insert(HistoryRecord& record, bool& damaged);
     void Fail(int textId, const QString& reason);
 
     int busyTimeoutMs_;
+    Access access_ = Access::Record;
     QString connection_;
     QString path_;
     QString error_;
     QString notice_;
+    int lastSqliteCode_ = 0;
+    // Looking at a history that is not there yet: no connection, no records.
+    bool empty_ = false;
+    // The file found damaged must still be the one at path_ when it is set aside.
+    Identity identity_;
+    // The file the connection has open, known to every store of this program.
+    Identity opened_;
 };
 
 } // namespace q720

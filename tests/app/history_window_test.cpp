@@ -4,6 +4,8 @@
 #include "history/history_store.h"
 #include "model/config_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,23 +147,59 @@ TEST_F(HistoryWindowCommand, ClosingItLeavesTheDocumentAlone) {
     ASSERT_TRUE(Frame().RunCommand(ID_FILE_HISTORY));
     EXPECT_TRUE(messages.Boxes().empty());
     EXPECT_EQ(Doc().Config().machineFactor, 9.0);
+    EXPECT_FALSE(QFile::exists(dir.Path("history.sqlite"))) << "looking makes no history";
 }
 
-TEST_F(HistoryWindowCommand, AHistoryThatCannotBeOpenedIsOneWarningAndNoWindow) {
-    dir.Write("plain-file", "not a folder");
-    const QString database = dir.Path("plain-file/history.sqlite");
-    Set("Settings", "HistoryDatabase", database);
+// A line break in a recorded file name would cut the row's text short; an escape sequence in
+// the model text is no business of the window's either.
+TEST_F(HistoryWindowCommand, RecordedControlCharactersAreShownEscaped) {
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(dir.Path("history.sqlite")));
+        HistoryRecord r;
+        r.model = "Q7\x1b[2J";
+        r.program = "q720\tctl";
+        r.file = "/plant/a\n    99  forged.qxc";
+        ASSERT_TRUE(store.Record(r));
+    }
     ASSERT_TRUE(Start());
-    messages.Expect(BoxAnswer::Ok);
-    // Were a window to come up, it would wait for ever; close it so the test fails instead.
-    QTimer::singleShot(500, [] {
-        if (auto* w = qobject_cast<HistoryWindow*>(QApplication::activeModalWidget()))
-            w->reject();
+    WhenModal<HistoryWindow>([](HistoryWindow& w) {
+        const auto cell = [&](int column) { return w.Rows().model()->index(0, column).data(); };
+        EXPECT_EQ(cell(HistoryModel::File), "/plant/a\\n    99  forged.qxc");
+        EXPECT_EQ(cell(HistoryModel::Type), "Q7\\x1b[2J");
+        EXPECT_EQ(cell(HistoryModel::Program), "q720\\tctl");
+        w.reject();
     });
     ASSERT_TRUE(Frame().RunCommand(ID_FILE_HISTORY));
-    ASSERT_EQ(messages.Boxes().size(), 1u);
-    EXPECT_EQ(messages.Boxes()[0].caption, "Commissioning History");
-    EXPECT_EQ(messages.Boxes()[0].icon, BoxIcon::Warning);
-    EXPECT_TRUE(messages.Boxes()[0].text.startsWith("The history database " + database +
-                                                    " cannot be opened: "));
+}
+
+// A folder named as a file, or a configuration file named by mistake: a warning, and the file
+// is left as it is (never set aside).
+TEST_F(HistoryWindowCommand, AHistoryThatCannotBeOpenedIsOneWarningAndNoWindow) {
+    dir.Write("plain-file", "not a folder");
+    const QString plant = WriteConfigFile("plant.qxc");
+    const QByteArray bytes = dir.ReadAll("plant.qxc");
+    ASSERT_TRUE(Start());
+    for (const auto& [database, reason] :
+         {std::pair{dir.Path("plain-file/history.sqlite"), QString()},
+          std::pair{plant, QString("it is not an SQLite database")}}) {
+        SCOPED_TRACE(database.toStdString());
+        Set("Settings", "HistoryDatabase", database);
+        messages.Clear();
+        messages.Expect(BoxAnswer::Ok);
+        // Were a window to come up, it would wait for ever; close it so the test fails instead.
+        QTimer::singleShot(500, [] {
+            if (auto* w = qobject_cast<HistoryWindow*>(QApplication::activeModalWidget()))
+                w->reject();
+        });
+        ASSERT_TRUE(Frame().RunCommand(ID_FILE_HISTORY));
+        ASSERT_EQ(messages.Boxes().size(), 1u);
+        EXPECT_EQ(messages.Boxes()[0].caption, "Commissioning History");
+        EXPECT_EQ(messages.Boxes()[0].icon, BoxIcon::Warning);
+        EXPECT_TRUE(messages.Boxes()[0].text.startsWith("The history database " + database +
+                                                        " cannot be opened: " + reason))
+            << messages.Boxes()[0].text.toStdString();
+    }
+    EXPECT_TRUE(dir.ReadAll("plant.qxc") == bytes);
+    EXPECT_TRUE(QDir(dir.Path(".")).entryList({"*.damaged-*"}).isEmpty());
 }

@@ -733,7 +733,7 @@ TEST(CliHistory, TwoProgramsRecordAtOnce) {
 TEST(CliHistory, AHistoryInTroubleCostsOneLineNeverTheOperation) {
     TempDir dir;
     dir.Write("plain-file", "not a folder");
-    dir.Write("damaged.sqlite", QByteArray(3000, 'x'));
+    dir.Write("damaged.sqlite", QByteArray("SQLite format 3", 16) + QByteArray(3000, 'x'));
     struct Case {
         QString database;
         QString line; // the start of the one line on standard error

@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -43,6 +45,22 @@ std::vector<int64_t> Ids(const std::vector<HistoryRecord>& records) {
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A history of `count` records at `path`, closed, so that its file holds all of them.
+QByteArray MakeHistory(const QString& path, int count) {
+    HistoryStore store;
+    EXPECT_TRUE(store.Open(path)) << store.Error().toStdString();
+    for (int i = 0; i < count; ++i) {
+        HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, i, i);
+        EXPECT_TRUE(store.Record(r)) << store.Error().toStdString();
+    }
+    store.Close();
+    return FileBytes(path);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 // Runs as another user until destroyed, so that root meets file permissions too.
@@ -272,27 +290,49 @@ namespace {
 
 struct DamageCase {
     const char* name;
-    // Turns the bytes of a history with a few hundred records into the damaged file.
+    // Turns the bytes of a history with a hundred records into the damaged file.
     std::function<QByteArray(const QByteArray&)> damage;
 };
 
 class DamagedHistory : public ::testing::TestWithParam<DamageCase> {};
 
+// Overwrites a page of old records in the middle of the table: neither the first page nor the
+// way down to where a new record goes meets it.
+QByteArray OverwriteOldRecords(const QByteArray& b) {
+    const int pageSize = (uchar(b[16]) << 8) | uchar(b[17]);
+    std::vector<int> tableLeaves;
+    for (int at = pageSize; at + pageSize <= b.size(); at += pageSize)
+        if (b[at] == 0x0D)
+            tableLeaves.push_back(at);
+    if (tableLeaves.size() < 5) {
+        ADD_FAILURE() << "too few pages of records: " << tableLeaves.size();
+        return b;
+    }
+    QByteArray damaged = b;
+    damaged.replace(tableLeaves[tableLeaves.size() / 2], pageSize,
+                    QByteArray(pageSize, char(0xA5)));
+    return damaged;
+}
+
 } // namespace
 
-TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
+TEST_P(DamagedHistory, IsLeftAloneByLookingAndSetAsideByRecording) {
     TempDir dir;
     const QString path = dir.Path("history.sqlite");
-    {
-        HistoryStore store;
-        ASSERT_TRUE(store.Open(path));
-        for (int i = 0; i < 100; ++i) {
-            HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, i, i);
-            ASSERT_TRUE(store.Record(r));
-        }
-    }
-    const QByteArray damaged = GetParam().damage(FileBytes(path));
+    const QByteArray damaged = GetParam().damage(MakeHistory(path, 100));
     dir.Write("history.sqlite", damaged);
+
+    HistoryStore look;
+    EXPECT_FALSE(look.Open(path, HistoryStore::Access::Look) && look.List());
+    EXPECT_TRUE(look.Error().startsWith("The history database " + path +
+                                        " cannot be read: it is "
+                                        "damaged ("))
+        << look.Error().toStdString();
+    look.Close();
+    EXPECT_TRUE(FileBytes(path) == damaged);
+    // SQLite's own -wal and -shm files may stay beside it, as after any reader.
+    EXPECT_EQ(Entries(dir.Path(".")).filter(QRegularExpression("^(?!history\\.sqlite-(wal|shm)$)")),
+              QStringList{"history.sqlite"});
 
     QStringList told;
     HistoryRecorder recorder(path, "q720", [&](const QString& text) { told << text; });
@@ -301,8 +341,8 @@ TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
     EXPECT_TRUE(recorder.Record(HistoryOperation::ReadParameters, device, CConfig{}, {}));
 
     const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
-    ASSERT_EQ(aside.size(), 1) << QDir(dir.Path(".")).entryList().join(' ').toStdString();
-    EXPECT_EQ(FileBytes(dir.Path(aside[0])), damaged) << "the damaged file is kept as it was";
+    ASSERT_EQ(aside.size(), 1) << Entries(dir.Path(".")).join(' ').toStdString();
+    EXPECT_TRUE(FileBytes(dir.Path(aside[0])) == damaged) << "the damaged file is kept as it was";
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith("The history database " + path + " was damaged ("));
     EXPECT_TRUE(told[0].endsWith("It has been set aside as " + dir.Path(aside[0]) +
@@ -310,9 +350,9 @@ TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
         << told[0].toStdString();
 
     HistoryStore store;
-    ASSERT_TRUE(store.Open(path));
+    ASSERT_TRUE(store.Open(path, HistoryStore::Access::Look)) << store.Error().toStdString();
     const auto records = store.List();
-    ASSERT_TRUE(records);
+    ASSERT_TRUE(records) << store.Error().toStdString();
     ASSERT_EQ(records->size(), 1u);
     EXPECT_EQ(records->front().serialNumber, 42);
 }
@@ -320,16 +360,186 @@ TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
 INSTANTIATE_TEST_SUITE_P(
     HistoryStore, DamagedHistory,
     ::testing::Values(
-        DamageCase{"NotADatabase", [](const QByteArray&) { return QByteArray(5000, 'x'); }},
-        DamageCase{"HeaderOverwritten",
-                   [](const QByteArray& b) { return QByteArray(100, '\0') + b.mid(100); }},
-        // Only the first page intact: the damage shows when the record goes in.
+        DamageCase{"OnlyTheHeaderLeft",
+                   [](const QByteArray& b) { return b.left(16) + QByteArray(5000, 'x'); }},
         DamageCase{"PagesAfterTheFirstOverwritten",
                    [](const QByteArray& b) {
                        return b.left(4096) + QByteArray(b.size() - 4096, char(0xA5));
                    }},
+        DamageCase{"OldRecordsOverwritten", OverwriteOldRecords},
         DamageCase{"CutShort", [](const QByteArray& b) { return b.left(b.size() / 3); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Named by mistake (a configuration file, a text): nobody's to rename or write into.
+TEST(HistoryStore, AFileThatIsNoSqliteDatabaseIsRefusedAndLeftAlone) {
+    TempDir made;
+    const QByteArray history = MakeHistory(made.Path("history.sqlite"), 3);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"configuration file", StoreConfig(CConfig{})},
+        {"text", QByteArray(5000, 'x')},
+        {"header overwritten", QByteArray(100, '\0') + history.mid(100)},
+        {"shorter than a header", "SQLite format"},
+    };
+    for (const auto& [name, bytes] : files)
+        for (const HistoryStore::Access access :
+             {HistoryStore::Access::Record, HistoryStore::Access::Look}) {
+            SCOPED_TRACE(std::string(name) +
+                         (access == HistoryStore::Access::Look ? ", look" : ", record"));
+            TempDir dir;
+            const QString path = dir.Path("plant.qxc");
+            dir.Write("plant.qxc", bytes);
+            HistoryStore store;
+            EXPECT_FALSE(store.Open(path, access));
+            EXPECT_EQ(store.Error(), "The history database " + path +
+                                         " cannot be opened: it is not an SQLite "
+                                         "database");
+            EXPECT_TRUE(store.Notice().isEmpty());
+            EXPECT_TRUE(FileBytes(path) == bytes);
+            EXPECT_EQ(Entries(dir.Path(".")), QStringList{"plant.qxc"});
+        }
+}
+
+// A history that is not there yet, or an empty file: an empty listing, and nothing made.
+TEST(HistoryStore, LookingAtAHistoryNotStartedYetMakesNothing) {
+    TempDir dir;
+    dir.Write("empty.sqlite", "");
+    for (const QString& path : {dir.Path("new/history.sqlite"), dir.Path("empty.sqlite")}) {
+        SCOPED_TRACE(path.toStdString());
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path, HistoryStore::Access::Look)) << store.Error().toStdString();
+        ASSERT_TRUE(store.List());
+        EXPECT_TRUE(store.List()->empty());
+        EXPECT_FALSE(store.Load(1));
+        EXPECT_EQ(store.Error(), "The commissioning history holds no record 1.");
+        HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, 1, 1);
+        EXPECT_FALSE(store.Record(r));
+    }
+    EXPECT_EQ(Entries(dir.Path(".")), QStringList{"empty.sqlite"});
+    EXPECT_TRUE(FileBytes(dir.Path("empty.sqlite")).isEmpty());
+
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(dir.Path("empty.sqlite"))) << "recording starts the history there";
+    HistoryRecord r = MakeRecord(HistoryOperation::ReadParameters, 1, 1);
+    EXPECT_TRUE(store.Record(r)) << store.Error().toStdString();
+}
+
+TEST(HistoryStore, AHistoryInAFolderThatCannotBeWrittenCanBeListed) {
+    TempDir dir;
+    const QString folder = dir.Path("shared");
+    const QString path = folder + "/history.sqlite";
+    const QByteArray before = MakeHistory(path, 3);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path(".")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    {
+        ActingAs nobody(kNobody);
+        ASSERT_TRUE(nobody.Ok());
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path, HistoryStore::Access::Look)) << store.Error().toStdString();
+        const auto records = store.List();
+        ASSERT_TRUE(records) << store.Error().toStdString();
+        ASSERT_EQ(records->size(), 3u);
+        const auto loaded = store.Load(records->back().id);
+        ASSERT_TRUE(loaded) << store.Error().toStdString();
+        EXPECT_EQ(loaded->parameters,
+                  MakeRecord(HistoryOperation::ReadParameters, 0, 0).parameters);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(FileBytes(path) == before);
+    EXPECT_EQ(Entries(folder), QStringList{"history.sqlite"});
+}
+
+// A program that met the database read-only leaves SQLite's -shm file read-only behind.
+TEST(HistoryStore, RecordingWorksAgainAfterAReadOnlySpell) {
+    TempDir dir;
+    const QString folder = dir.Path("own");
+    const QString path = folder + "/history.sqlite";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path(".")).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+    ActingAs nobody(kNobody);
+    ASSERT_TRUE(nobody.Ok());
+    MakeHistory(path, 1);
+    const QByteArray file = QFile::encodeName(path);
+
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    {
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path)) << store.Error().toStdString();
+        HistoryRecord r = MakeRecord(HistoryOperation::WriteParameters, 2, 2);
+        EXPECT_FALSE(store.Record(r));
+        HistoryStore look;
+        ASSERT_TRUE(look.Open(path, HistoryStore::Access::Look)) << look.Error().toStdString();
+        EXPECT_EQ(look.List()->size(), 1u);
+    }
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(path)) << store.Error().toStdString();
+    HistoryRecord r = MakeRecord(HistoryOperation::WriteParameters, 3, 3);
+    EXPECT_TRUE(store.Record(r)) << store.Error().toStdString();
+    EXPECT_EQ(store.List()->size(), 2u);
+}
+
+// Each program finds the damage, and the first sets the file aside and starts a new history: the
+// others must record into that one, not set it aside in turn.
+TEST(HistoryStore, ProgramsMeetingOneDamagedHistoryAtOnceSetItAsideOnce) {
+    constexpr int kPrograms = 6;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const QString path = dir.Path("history.sqlite");
+        const QByteArray history = MakeHistory(path, 20);
+        const QByteArray damaged = history.left(4096) + QByteArray(history.size() - 4096, 'x');
+        dir.Write("history.sqlite", damaged);
+
+        std::atomic<int> ready{0};
+        std::vector<QStringList> told(kPrograms);
+        bool recorded[kPrograms] = {};
+        std::vector<std::thread> programs;
+        for (int p = 0; p < kPrograms; ++p)
+            programs.emplace_back([&, p] {
+                HistoryRecorder recorder(path, "q720ctl",
+                                         [&, p](const QString& text) { told[p] << text; });
+                CDeviceInfo device;
+                device.serialNumber = 100 + p;
+                for (++ready; ready < kPrograms;)
+                    std::this_thread::yield();
+                recorded[p] = recorder.Record(HistoryOperation::ReadParameters, device);
+            });
+        for (std::thread& t : programs)
+            t.join();
+        for (int p = 0; p < kPrograms; ++p)
+            EXPECT_TRUE(recorded[p]) << told[p].join('\n').toStdString();
+        const QStringList aside = QDir(dir.Path(".")).entryList({"history.sqlite.damaged-*"});
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        EXPECT_TRUE(FileBytes(dir.Path(aside[0])) == damaged);
+        HistoryStore store;
+        ASSERT_TRUE(store.Open(path, HistoryStore::Access::Look)) << store.Error().toStdString();
+        EXPECT_EQ(store.List()->size(), size_t(kPrograms));
+    }
+}
+
+// The desktop program keeps its history open; another program may set it aside meanwhile.
+TEST(HistoryStore, ARecordGoesIntoTheHistoryThatReplacedTheOneOpened) {
+    TempDir dir;
+    const QString path = dir.Path("history.sqlite");
+    HistoryStore kept;
+    ASSERT_TRUE(kept.Open(path));
+    HistoryRecord first = MakeRecord(HistoryOperation::ReadParameters, 1, 1);
+    ASSERT_TRUE(kept.Record(first));
+    const QString aside = path + ".damaged-20250101-120000";
+    ASSERT_TRUE(QFile::rename(path + "-wal", aside + "-wal"));
+    ASSERT_TRUE(QFile::remove(path + "-shm"));
+    ASSERT_TRUE(QFile::rename(path, aside));
+    MakeHistory(path, 0);
+
+    HistoryRecord second = MakeRecord(HistoryOperation::WriteParameters, 2, 2);
+    EXPECT_TRUE(kept.Record(second)) << kept.Error().toStdString();
+    kept.Close();
+    HistoryStore look;
+    ASSERT_TRUE(look.Open(path, HistoryStore::Access::Look)) << look.Error().toStdString();
+    ASSERT_EQ(look.List()->size(), 1u);
+    EXPECT_EQ(look.List()->front().serialNumber, 2);
+}
 
 TEST(HistoryStore, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     TempDir dir;
