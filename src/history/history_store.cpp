@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "model/safe_path.h"
 #include "model/string_table.h"
 
 #include <QDir>
@@ -419,6 +420,16 @@ bool HistoryStore::Open(const QString& path, Access access) {
         Fail(IDS_HISTORY_CANNOT_OPEN, LoadText(IDS_HISTORY_NO_DRIVER));
         return false;
     }
+    // The path rules of every file the programs write: a link another user planted in a shared
+    // folder would put this user's records into that user's history. SQLite gets the path
+    // without links, so its journal files stand beside the database itself.
+    QByteArray resolved;
+    QString why;
+    if (!ResolveSafePath(path_, resolved, &why)) {
+        Fail(IDS_HISTORY_CANNOT_OPEN, why);
+        return false;
+    }
+    path_ = QFile::decodeName(resolved);
     const QFileInfo info(path_);
     if (access_ == Access::Record && !QDir().mkpath(info.absolutePath())) {
         Fail(IDS_HISTORY_CANNOT_OPEN, QStringLiteral("the folder %1 cannot be created")

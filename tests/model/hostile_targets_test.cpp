@@ -3,6 +3,7 @@
 #include "cli/ctl_process.h"
 #include "comm/comm_log.h"
 #include "comm/port_link.h"
+#include "history/history_recorder.h"
 #include "model/append_file.h"
 #include "model/config_file.h"
 #include "model/file_store.h"
@@ -70,6 +71,12 @@ const Writer kWriters[] = {
          SetTraceDirectory(QString());
          SetTraceWarning(nullptr);
          return !warned;
+     }},
+    {"history",
+     [](const QString& path) {
+         HistoryRecorder history(path, QStringLiteral("test"), nullptr);
+         return history.Record(HistoryOperation::ReadParameters, CDeviceInfo{}, CConfig{},
+                               QString());
      }},
     {"settings",
      [](const QString& path) {
@@ -241,4 +248,26 @@ TEST(HostileTargets, AFullDiskKeepsWhatWasThere) {
         QFile::remove(path);
     }
     ::umount2(disk.constData(), MNT_DETACH);
+}
+
+// Another user's history behind a link they planted in /tmp: root's records must not land in it.
+TEST(HostileTargets, AHistoryBehindAPlantedLinkIsNotRecordedInto) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    TempDir dir;
+    QDir().mkpath(dir.Path("home"));
+    const QString theirs = dir.Path("home/history.sqlite");
+    const auto record = [](const QString& path) {
+        HistoryRecorder history(path, QStringLiteral("test"), nullptr);
+        return history.Record(HistoryOperation::ReadParameters, CDeviceInfo{}, CConfig{},
+                              QString());
+    };
+    ASSERT_TRUE(record(theirs));
+    const QString folderLink = PlantLink(dir, dir.Path("home"));
+    EXPECT_FALSE(record(folderLink + "/history.sqlite"));
+    QFile::remove(folderLink);
+    EXPECT_FALSE(record(PlantLink(dir, theirs)));
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(theirs, HistoryStore::Access::Look));
+    EXPECT_EQ(store.List().value_or(std::vector<HistoryRecord>{}).size(), 1u);
 }
