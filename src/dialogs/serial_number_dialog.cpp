@@ -48,6 +48,12 @@ SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent)
     setFixedSize(DialogUnitsToPixels(fontMetrics(), QSize(160, 65)).expandedTo(layout->sizeHint()));
 }
 
+SerialNumberDialog::~SerialNumberDialog() {
+    // The field loses its focus while the base class takes the children down, when this part
+    // of the dialog is already gone.
+    disconnect(number_, nullptr, this, nullptr);
+}
+
 void SerialNumberDialog::SetText(const QByteArray& text) {
     number_->setText(QString::fromLatin1(text));
 }

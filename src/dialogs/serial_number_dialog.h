@@ -14,6 +14,7 @@ class SerialNumberDialog : public QDialog {
     Q_OBJECT
 public:
     explicit SerialNumberDialog(IUserMessages& messages, QWidget* parent = nullptr);
+    ~SerialNumberDialog() override;
 
     void SetText(const QByteArray& text);
     QByteArray Text() const;
