@@ -20,6 +20,20 @@ using sim::TakeSimulateOption;
 
 namespace {
 
+// After a failure, whether the instrument was given back its normal mode: a service engineer
+// must know whether to switch it off and on.
+void TellServiceMode(const char* command, ServiceOutcome outcome, ServiceMode mode) {
+    const bool failed =
+        outcome == ServiceOutcome::ReadFailed || outcome == ServiceOutcome::WriteFailed;
+    if (mode == ServiceMode::MayStillBeOn)
+        PrintError(QStringLiteral("q720ctl %1: service mode could not be ended: the instrument may "
+                                  "still be in service mode; switch it off and on again")
+                       .arg(QLatin1String(command)));
+    else if (failed && mode == ServiceMode::Ended)
+        PrintError(
+            QStringLiteral("q720ctl %1: service mode was ended").arg(QLatin1String(command)));
+}
+
 constexpr uint8_t kModule = 0;
 
 // The code is looked for before anything else happens: without it nothing is sent.
@@ -90,7 +104,10 @@ int RunSerial(const QStringList& arguments) {
                 return std::nullopt;
             return text;
         };
-        switch (RunSerialNumberService(seams, kModule, device, edit)) {
+        ServiceMode mode = ServiceMode::NotEntered;
+        const ServiceOutcome outcome = RunSerialNumberService(seams, kModule, device, edit, &mode);
+        TellServiceMode("serial", outcome, mode);
+        switch (outcome) {
         case ServiceOutcome::Cancelled:
             return 0;
         case ServiceOutcome::Unchanged:
@@ -132,10 +149,11 @@ int RunCalibrate(const QStringList& arguments) {
         const auto show = [](CalibrationSelection& selection, const CalibrationSaver&) {
             PrintOut(SelectionText(selection));
         };
-        return RunCalibrationService(seams, kModule, device, show, QDate::currentDate()) ==
-                       ServiceOutcome::Cancelled
-                   ? 0
-                   : 1;
+        ServiceMode mode = ServiceMode::NotEntered;
+        const ServiceOutcome outcome =
+            RunCalibrationService(seams, kModule, device, show, QDate::currentDate(), &mode);
+        TellServiceMode("calibrate", outcome, mode);
+        return outcome == ServiceOutcome::Cancelled && mode == ServiceMode::Ended ? 0 : 1;
     });
 }
 

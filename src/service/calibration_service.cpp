@@ -2,6 +2,7 @@
 
 #include "comm/device_commands.h"
 #include "entry/formats.h"
+#include "model/silent_messages.h"
 
 #include <optional>
 
@@ -32,15 +33,33 @@ QByteArray CalibrationDateText(const QDate& date) {
     return FormatC("%02d.%02d.20%02d", date.day(), date.month(), date.year() % 100);
 }
 
+bool LeaveServiceModeQuietly(const CommSeams& seams, uint8_t module, const QString& traceName) {
+    SilentMessages silent;
+    const CommSeams quiet{seams.line, seams.clock, silent, seams.mainWindow, seams.answerDelayMs};
+    CDeviceCommands commands(quiet);
+    commands.OpenTrace(traceName);
+    return commands.LeaveServiceMode(module);
+}
+
 ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
-                                     const CalibrationEditor& edit, const QDate& today) {
+                                     const CalibrationEditor& edit, const QDate& today,
+                                     ServiceMode* mode) {
+    const auto leftAs = [mode](bool left) {
+        if (mode)
+            *mode = left ? ServiceMode::Ended : ServiceMode::MayStillBeOn;
+    };
+    if (mode)
+        *mode = ServiceMode::NotEntered;
     CDeviceCommands commands(seams);
     commands.OpenTrace(QString::fromLatin1(kCalibrationLogName));
     if (!commands.ReadStatusBytes(module, device.statusBytes))
         return ServiceOutcome::ReadFailed;
     CalibrationValues read{};
-    if (!commands.EnterServiceMode(module) || !commands.ReadCalibrationValues(module, read))
+    // A '(' whose answer was lost may still have switched the instrument over.
+    if (!commands.EnterServiceMode(module) || !commands.ReadCalibrationValues(module, read)) {
+        leftAs(LeaveServiceModeQuietly(seams, module, QString::fromLatin1(kCalibrationLogName)));
         return ServiceOutcome::ReadFailed;
+    }
 
     const bool voltageOutput = !TestBit(device.statusBytes[kOutputTypeByte], kCurrentOutputBit);
     CalibrationSelection selection = SelectionFromValues(read, voltageOutput, module);
@@ -53,6 +72,7 @@ ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDe
     };
     edit(selection, save);
     const bool left = commands.LeaveServiceMode(module);
+    leftAs(left);
     if (!saved)
         return left ? ServiceOutcome::Cancelled : ServiceOutcome::WriteFailed;
     return *saved && left ? ServiceOutcome::Written : ServiceOutcome::WriteFailed;

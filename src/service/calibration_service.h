@@ -25,8 +25,14 @@ using CalibrationEditor = std::function<void(CalibrationSelection&, const Calibr
 // the date as the instrument gives it back ("15.03.2006"). Service mode is left with ')' when
 // the dialog ends, saved or not. Without a save the outcome is Cancelled, after a failed last save
 // WriteFailed.
+// Every path that has sent '(' sends ')', a failed read of the values too (a last attempt without
+// a box of its own); `mode` tells where service mode was left.
 ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
-                                     const CalibrationEditor& edit, const QDate& today);
+                                     const CalibrationEditor& edit, const QDate& today,
+                                     ServiceMode* mode = nullptr);
+
+// Sends ')' once more after a failure, without boxes: the user has been told of the failure.
+bool LeaveServiceModeQuietly(const CommSeams& seams, uint8_t module, const QString& traceName);
 
 // The calibration date as the instrument delivers it: "day.month.20year".
 QByteArray CalibrationDateText(const QDate& date);

@@ -19,7 +19,9 @@ void CheckSerialNumberText(const QByteArray& text) {
 }
 
 ServiceOutcome RunSerialNumberService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
-                                      const SerialNumberEditor& edit) {
+                                      const SerialNumberEditor& edit, ServiceMode* mode) {
+    if (mode)
+        *mode = ServiceMode::NotEntered;
     CDeviceCommands commands(seams);
     commands.OpenTrace(QString::fromLatin1(kSerialNumberLogName));
     int32_t serialNumber = 0;
@@ -44,6 +46,8 @@ ServiceOutcome RunSerialNumberService(const CommSeams& seams, uint8_t module, CD
     const bool written = commands.WriteSerialNumber(module, newNumber);
     const bool stored = commands.StoreServiceData(module);
     const bool left = commands.LeaveServiceMode(module);
+    if (mode)
+        *mode = left ? ServiceMode::Ended : ServiceMode::MayStillBeOn;
     if (entered && written && stored)
         device.serialNumber = newNumber;
     return entered && written && stored && left ? ServiceOutcome::Written

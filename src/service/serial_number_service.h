@@ -20,7 +20,7 @@ using SerialNumberEditor = std::function<std::optional<QByteArray>(const QByteAr
 // record takes the new number only when the instrument took it and kept it. A text that is
 // the number's own decimal text, or empty, changes nothing; one with leading zeros differs.
 ServiceOutcome RunSerialNumberService(const CommSeams& seams, uint8_t module, CDeviceInfo& device,
-                                      const SerialNumberEditor& edit);
+                                      const SerialNumberEditor& edit, ServiceMode* mode = nullptr);
 
 // The serial number dialog's keystroke rule, up to 8 digits; throws CInputException.
 void CheckSerialNumberText(const QByteArray& text);

@@ -12,4 +12,11 @@ enum class ServiceOutcome {
     WriteFailed, // a command after the dialog failed
 };
 
+// Where a service function leaves the instrument's service mode.
+enum class ServiceMode {
+    NotEntered,   // '(' was never sent
+    Ended,        // ')' was answered
+    MayStillBeOn, // ')' went unanswered: the instrument may still be in service mode
+};
+
 } // namespace q720

@@ -99,7 +99,8 @@ TEST(CliService, SerialNumberReadAndChanged) {
          1,
          "Serial number: 4711\n",
          ":(;*)",
-         "Error Message  < Communication >: Q720 has sent Error 01 .\n"},
+         "Error Message  < Communication >: Q720 has sent Error 01 .\n"
+         "q720ctl serial: service mode was ended\n"},
         {"ninth digit",
          {"--set", "123456789"},
          1,
@@ -159,12 +160,20 @@ TEST(CliService, CalibrateShowReadsAndLeavesServiceMode) {
     ASSERT_EQ(voltage.exitCode, 0);
     EXPECT_TRUE(voltage.out.startsWith("Output type: voltage\nSpannungsausgang Startwert "));
 
-    // A failed read ends the service before the values and without ')'.
+    // A failed read ends the service before the values, and still ends service mode; the
+    // command says whether that worked.
     const CtlResult failed = home.Ctl({"calibrate", "--simulate=no-pace,fault=device-error:6",
                                        "--trace", home.Trace("f"), "show"});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(TracedCommands(home.ReadTrace(home.Trace("f") + "/Q720ServiceLog.txt")), ">(6");
+    EXPECT_EQ(TracedCommands(home.ReadTrace(home.Trace("f") + "/Q720ServiceLog.txt")), ">(6)");
+    EXPECT_TRUE(failed.err.endsWith("q720ctl calibrate: service mode was ended\n"))
+        << failed.err.toStdString();
+    const CtlResult gone =
+        home.Ctl({"calibrate", "--simulate=no-pace,fault=no-answer:6:always", "show"});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_TRUE(gone.err.endsWith("q720ctl calibrate: service mode was ended\n"))
+        << gone.err.toStdString();
 
     EXPECT_EQ(home.Ctl({"calibrate", "--simulate=no-pace", "write"}).exitCode, 2);
     EXPECT_EQ(home.Ctl({"calibrate", "--simulate=no-pace"}).exitCode, 2);

@@ -99,8 +99,9 @@ TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
     };
     const Case cases[] = {
         {'>', ServiceOutcome::ReadFailed, ">", false},
-        {'(', ServiceOutcome::ReadFailed, ">(", false},
-        {'6', ServiceOutcome::ReadFailed, ">(6", false},
+        // A failed '(' or '6' still ends service mode, quietly.
+        {'(', ServiceOutcome::ReadFailed, ">()", false},
+        {'6', ServiceOutcome::ReadFailed, ">(6)", false},
         // A failed save stops that save; the dialog that gives up then still ends service mode.
         {'7', ServiceOutcome::WriteFailed, ">(67)", false},
         {'9', ServiceOutcome::WriteFailed, ">(679)", false},
@@ -123,6 +124,43 @@ TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
         EXPECT_EQ(edited, c.outcome != ServiceOutcome::ReadFailed);
         EXPECT_EQ(b.messages.Boxes().size(), 1U);
         EXPECT_EQ(device.calibrationDate.isEmpty(), !c.dated);
+    }
+}
+
+// Whatever goes wrong after '(', the instrument is given back its normal mode, and the caller
+// learns whether that worked.
+TEST(CalibrationServiceTest, EveryFaultAfterServiceCodeEndsServiceMode) {
+    struct Case {
+        const char* what;
+        sim::Fault fault;
+        ServiceMode mode;
+    };
+    const Case cases[] = {
+        {"no answer", {sim::FaultKind::NoAnswer, '6', -1}, ServiceMode::Ended},
+        {"device error", {sim::FaultKind::DeviceError, '6', 1, 0x0A}, ServiceMode::Ended},
+        {"wrong checksum", {sim::FaultKind::WrongChecksum, '6', -1}, ServiceMode::Ended},
+        // Everything after '(' is lost: ')' is tried, and the caller is told it may not have
+        // come through.
+        {"line gone", {sim::FaultKind::NoAnswer, 0, -1, 0, 2}, ServiceMode::MayStillBeOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b;
+        b.device.AddFault(c.fault);
+        b.messages.Expect(BoxAnswer::Ok);
+        CDeviceInfo device;
+        ServiceMode mode = ServiceMode::NotEntered;
+        bool edited = false;
+        EXPECT_EQ(RunCalibrationService(
+                      b.seams, 0, device,
+                      [&edited](CalibrationSelection&, const CalibrationSaver&) { edited = true; },
+                      kToday, &mode),
+                  ServiceOutcome::ReadFailed);
+        EXPECT_FALSE(edited);
+        EXPECT_TRUE(SentCommands(b).endsWith(')')) << SentCommands(b).toStdString();
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(b.device.InServiceMode(), c.mode != ServiceMode::Ended);
+        EXPECT_EQ(b.messages.Boxes().size(), 1U) << "the failure's box, none for the last ')'";
     }
 }
 

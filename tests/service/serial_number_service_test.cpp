@@ -112,9 +112,12 @@ TEST(SerialNumberServiceTest, EveryCommandIsSentWhateverFailed) {
             b.messages.Expect(BoxAnswer::Ok);
         CDeviceInfo device;
         Editor editor{QByteArray("4711")};
-        EXPECT_EQ(RunSerialNumberService(b.seams, 0, device, editor.Fn()),
+        ServiceMode mode = ServiceMode::NotEntered;
+        EXPECT_EQ(RunSerialNumberService(b.seams, 0, device, editor.Fn(), &mode),
                   ServiceOutcome::WriteFailed);
         EXPECT_EQ(SentCommands(b), ":(;*)");
+        EXPECT_EQ(mode, c.failing == ')' ? ServiceMode::MayStillBeOn : ServiceMode::Ended);
+        EXPECT_EQ(b.device.InServiceMode(), c.failing == ')');
         ASSERT_EQ(b.messages.Lines().size(), c.boxes);
         EXPECT_EQ(b.messages.Lines()[0],
                   "Error Message  < Communication >: Q720 has sent Error 0A .");
