@@ -76,15 +76,30 @@ void CCommLog::DumpRequest(const uint8_t* data, uint32_t length) {
     Dump(data, length, false);
 }
 
-void CCommLog::DumpResponse(const uint8_t* data, uint32_t length) {
-    Dump(data, length, true);
+void CCommLog::DumpResponse(const uint8_t* data, uint32_t received, uint32_t expected) {
+    if (!enabled_)
+        return;
+    QByteArray text;
+    if (received == 0) {
+        text = "QX->PC: nothing received\r\n\r\n";
+    } else {
+        text = Format(data, received, true);
+        if (received < expected) {
+            text.chop(2); // the empty line that ends an exchange comes after the note
+            text += FormatC("        only %u of %u bytes received\r\n\r\n", received, expected);
+        }
+    }
+    Write(text);
 }
 
 void CCommLog::Dump(const uint8_t* data, uint32_t length, bool response) {
-    if (!enabled_)
-        return;
+    if (enabled_)
+        Write(Format(data, length, response));
+}
+
+void CCommLog::Write(const QByteArray& text) {
     QString why;
-    if (!file_.Append(Format(data, length, response), &why)) { // one write per frame
+    if (!file_.Append(text, &why)) { // one write per frame
         Warn(path_, why);
         Close();
     }

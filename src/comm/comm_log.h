@@ -32,14 +32,16 @@ public:
     bool Enabled() const { return enabled_; }
 
     void DumpRequest(const uint8_t* data, uint32_t length);
-    // `length` is the whole expected frame, whatever number of bytes arrived.
-    void DumpResponse(const uint8_t* data, uint32_t length);
+    // Exactly the `received` bytes that came, and a line of its own when fewer than the
+    // `expected` frame came or none: a stale buffer is never shown as an answer.
+    void DumpResponse(const uint8_t* data, uint32_t received, uint32_t expected);
 
     // The text one dump writes.
     static QByteArray Format(const uint8_t* data, uint32_t length, bool response);
 
 private:
     void Dump(const uint8_t* data, uint32_t length, bool response);
+    void Write(const QByteArray& text);
 
     bool enabled_ = false;
     QString path_;

@@ -55,7 +55,7 @@ uint8_t CSerialProtocol::Receive(Transaction& transaction) {
     seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 2, 1);
     const uint8_t next = Evaluate(ReadTimed(transaction.response, transaction.responseLength));
     seams_.mainWindow.Notify(WM_COMM_ACTIVITY, 2, 0);
-    log_.DumpResponse(transaction.response, transaction.responseLength);
+    log_.DumpResponse(transaction.response, received_, transaction.responseLength);
     return next;
 }
 

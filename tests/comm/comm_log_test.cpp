@@ -1,5 +1,8 @@
 #include "comm/comm_log.h"
 
+#include "comm/bench.h"
+#include "comm/device_commands.h"
+
 #include "support/temp_dir.h"
 #include "trace_dir_guard.h"
 
@@ -77,7 +80,7 @@ TEST(CommLogTest, WithATraceFolderEachDumpIsAppended) {
         log.Open("Q720_InfoLog.txt");
         ASSERT_TRUE(log.Enabled());
         log.DumpRequest(reinterpret_cast<const uint8_t*>(request.constData()), 9);
-        log.DumpResponse(reinterpret_cast<const uint8_t*>(response.constData()), 11);
+        log.DumpResponse(reinterpret_cast<const uint8_t*>(response.constData()), 11, 11);
     }
     const QByteArray once = Format(request, false) + Format(response, true);
     EXPECT_EQ(dir.ReadAll("traces/Q720_InfoLog.txt"), once);
@@ -87,6 +90,36 @@ TEST(CommLogTest, WithATraceFolderEachDumpIsAppended) {
     again.DumpRequest(reinterpret_cast<const uint8_t*>(request.constData()), 9);
     again.Close();
     EXPECT_EQ(dir.ReadAll("traces/Q720_InfoLog.txt"), once + Format(request, false));
+}
+
+// The trace shows what came and nothing else: a silent window is said as such, a short answer
+// shows only its bytes, never the rest of an earlier answer still in the buffer.
+TEST(CommLogTest, ShowsExactlyTheBytesReceived) {
+    test::TempDir dir;
+    test::TraceDirectoryGuard trace(dir.Path("traces"));
+    test::Bench b;
+    CDeviceCommands commands(b.seams);
+    commands.OpenTrace("Q720_InfoLog.txt");
+    double version = 0;
+    ASSERT_TRUE(commands.ReadFirmwareVersion(0, version)); // fills the buffer with an answer
+    b.device.AddFault({sim::FaultKind::NoAnswer, '=', 1});
+    b.device.AddFault({sim::FaultKind::CutShort, '=', 1, 5, 1});
+    ASSERT_TRUE(commands.ReadFirmwareVersion(0, version)); // silent, cut short, then whole
+    const QByteArray text = dir.ReadAll("traces/Q720_InfoLog.txt");
+    const QList<QByteArray> answers = text.split('\n');
+    QList<QByteArray> responses;
+    for (const QByteArray& line : answers)
+        if (line.startsWith("QX->PC: ") || line.startsWith("        only"))
+            responses << line.trimmed();
+    // The engine listens twice in a silent window before it sends again.
+    ASSERT_EQ(responses.size(), 6) << text.toStdString();
+    EXPECT_EQ(responses[1], "QX->PC: nothing received");
+    EXPECT_EQ(responses[2], "QX->PC: nothing received");
+    EXPECT_TRUE(responses[3].startsWith("QX->PC: 0000  02 3D 30 30 31 "))
+        << responses[3].toStdString();
+    EXPECT_FALSE(responses[3].contains("2E 32")) << "only the five bytes that came";
+    EXPECT_EQ(responses[4], "only 5 of 11 bytes received");
+    EXPECT_EQ(responses[5], responses[0]);
 }
 
 } // namespace
