@@ -150,19 +150,26 @@ bool CSerialPort::Open(const QString& path, uint32_t baudRate, uint8_t parity, u
     if (!exists || !accessible)
         return Fail(ClassifyOpenFailure(exists, accessible, QSerialPort::NoError));
 
+    // The device itself, not the link it was named by: its lock file is named after it, so every
+    // name of one device meets one lock (root is not kept out by the exclusive flag).
+    QString device = path_;
+#ifdef Q_OS_UNIX
+    if (const QString real = QFileInfo(path_).canonicalFilePath(); !real.isEmpty())
+        device = real;
+#endif
     // The toolkit reads a lock file it finds with a blocking open: a FIFO at that name would
     // hold the program for ever.
-    if (const std::optional<QString> planted = FindPlantedPortLock(path_, lockFolders_))
+    if (const std::optional<QString> planted = FindPlantedPortLock(device, lockFolders_))
         return Fail(OpenFailure::PlantedLock, *planted);
 
     port_ = std::make_unique<QSerialPort>();
-    port_->setPortName(path_);
+    port_->setPortName(device);
     port_->setReadBufferSize(kReceiveQueue);
     if (!port_->open(QIODevice::ReadWrite)) {
         OpenFailure failure = ClassifyOpenFailure(exists, accessible, port_->error());
         if (failure == OpenFailure::Busy) {
             // The toolkit leaves a dead owner's lock when it may not delete the file.
-            const std::optional<PortLock> lock = FindPortLock(path_, lockFolders_);
+            const std::optional<PortLock> lock = FindPortLock(device, lockFolders_);
             if (lock && lock->ownerGone) {
                 staleLock_ = *lock;
                 failure = OpenFailure::StaleLock;

@@ -114,6 +114,21 @@ TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
     EXPECT_TRUE(second.Open(instrument.DevicePath())) << second.LastOpenFailureText().toStdString();
 }
 
+// One device under two names meets one lock: root is not kept out by the exclusive flag, and
+// two conversations on one line would mix their frames.
+TEST_F(SerialPortPtyTest, ADeviceHeldUnderOneNameIsBusyUnderAnother) {
+    test::TempDir dir;
+    const QString link = dir.Path("by-id-q720");
+    ASSERT_TRUE(QFile::link(instrument.DevicePath(), link));
+    CSerialPort second;
+    EXPECT_FALSE(second.Open(link));
+    EXPECT_EQ(second.LastOpenFailure(), OpenFailure::Busy);
+    ASSERT_TRUE(port.Close());
+    EXPECT_TRUE(second.Open(link)) << second.LastOpenFailureText().toStdString();
+    EXPECT_FALSE(port.Open(instrument.DevicePath()));
+    EXPECT_EQ(port.LastOpenFailure(), OpenFailure::Busy);
+}
+
 TEST_F(SerialPortPtyTest, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
     const qint64 stale = PidThatCannotRun();
     ASSERT_GT(stale, 0);
