@@ -99,6 +99,8 @@ void CQX1720_MainFrame::OnWriteParameters() {
 }
 
 void CQX1720_MainFrame::RunDeviceOperation(const std::function<void()>& operation) {
+    if (deviceBusy_ == 0)
+        app_.ReopenFailedPort();
     ++deviceBusy_;
     operation();
     if (--deviceBusy_ == 0 && tickHeldBack_) {

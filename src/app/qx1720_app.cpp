@@ -94,6 +94,11 @@ void CQX1720App::ReadSettings() {
     });
 }
 
+void CQX1720App::ReopenFailedPort() {
+    if (link_.IsOpen() && link_.Port().Failed())
+        link_.Port().Reopen();
+}
+
 void CQX1720App::OpenCommPort() {
     if (m_commPort <= 0 || link_.OpenInterface(m_commPort, messages_, BoxOwner::None))
         return;
@@ -179,7 +184,8 @@ bool CQX1720App::ApplyInterface(const InterfaceChoice& choice) {
     const bool deviceChanged =
         selected > 0 && !choice.device.isEmpty() && choice.device != settings_.PortDevice(selected);
     // The interface in use stays as it is; one that is chosen but not open is opened again.
-    if (selected == m_commPort && !deviceChanged && (selected <= 0 || link_.IsOpen()))
+    if (selected == m_commPort && !deviceChanged &&
+        (selected <= 0 || (link_.IsOpen() && !link_.Port().Failed())))
         return true;
     if (selected <= 0) {
         link_.Close();

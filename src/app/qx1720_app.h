@@ -38,8 +38,13 @@ class CQX1720App {
 public:
     CQX1720App(AppSettings& settings, IUserMessages& messages);
     ~CQX1720App();
+
     CQX1720App(const CQX1720App&) = delete;
     CQX1720App& operator=(const CQX1720App&) = delete;
+
+    // A port whose device went away (an adapter pulled) is opened again before the next
+    // operation, so the instrument that came back is reached without a restart.
+    void ReopenFailedPort();
 
     // Start-up up to the shown main window; false when the command line could not be carried
     // out, which ends the program.

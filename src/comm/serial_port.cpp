@@ -192,6 +192,9 @@ bool CSerialPort::Configure(uint32_t baudRate, uint8_t parity, uint8_t dataBits,
     if (baudRate == 0 || parity > 4 || stopBits > 2 || dataBits < 5 || dataBits > 8)
         return false;
     baudRate_ = baudRate;
+    parity_ = parity;
+    dataBits_ = dataBits;
+    stopBits_ = stopBits;
     // Handshake and modem lines stay as the driver has them: on a pseudo-terminal the modem
     // line calls fail, which says nothing about the line.
     return port_->setBaudRate(static_cast<qint32>(baudRate)) &&
@@ -199,7 +202,18 @@ bool CSerialPort::Configure(uint32_t baudRate, uint8_t parity, uint8_t dataBits,
            port_->setParity(kParity[parity]) && port_->setStopBits(kStopBits[stopBits]);
 }
 
+bool CSerialPort::Reopen() {
+    const QString path = path_;
+    return Open(path, baudRate_, parity_, dataBits_, stopBits_);
+}
+
+void CSerialPort::NoteLineError() {
+    if (port_ && IsLineError(port_->error()))
+        failed_ = true;
+}
+
 bool CSerialPort::Close() {
+    failed_ = false;
     if (port_) {
         port_->close();
         port_.reset();
@@ -252,6 +266,7 @@ bool CSerialPort::Query(uint32_t* errors, uint32_t* queued) {
     }
     if (errors && IsLineError(port_->error()))
         *errors = kLineErrorIo;
+    NoteLineError();
     port_->clearError();
     if (queued)
         *queued =
@@ -288,8 +303,10 @@ uint32_t CSerialPort::Write(const uint8_t* buffer, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         if (port_->write(reinterpret_cast<const char*>(buffer + i), 1) != 1)
             break;
-        if (!port_->waitForBytesWritten(kByteWriteWaitMs) && IsLineError(port_->error()))
+        if (!port_->waitForBytesWritten(kByteWriteWaitMs) && IsLineError(port_->error())) {
+            NoteLineError();
             break; // the device is gone: the missing answer tells the engine
+        }
     }
     DrainOutput(count);
     if (port_->error() == QSerialPort::TimeoutError)
@@ -323,6 +340,7 @@ uint32_t CSerialPort::WaitForBytes(uint32_t count, uint32_t timeoutMs) {
         // Pulls what arrives into the port object, so that the next round waits for more.
         if (!IsOpen() || (!port_->waitForReadyRead(static_cast<int>(left)) &&
                           port_->error() != QSerialPort::TimeoutError)) {
+            NoteLineError();
             // Closed or gone: the wait lasts its time all the same, as the engine's windows do.
             QThread::msleep(static_cast<unsigned long>(left));
             break;

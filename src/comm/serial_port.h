@@ -55,6 +55,12 @@ public:
               uint8_t dataBits = 8, uint8_t stopBits = 0);
     bool Close(); // always true
     bool IsOpen() const;
+    // The device went away under the open port (a USB adapter pulled): the port stays open, but
+    // nothing goes through it any more until it is opened again.
+    bool Failed() const { return failed_; }
+    // Opens the same path with the same line settings again, as after an unplugged adapter came
+    // back.
+    bool Reopen();
     QString Path() const { return path_; } // of the open port, or of the last attempt
 
     OpenFailure LastOpenFailure() const { return failure_; }
@@ -76,11 +82,16 @@ private:
     qint64 DriverQueued() const; // bytes the driver holds that QSerialPort has not pulled yet
     void DrainOutput(uint32_t count);
     uint32_t QueuedNow(); // as Query counts, leaving the error state alone
+    void NoteLineError();
 
     std::unique_ptr<QSerialPort> port_;
     PathResolver resolver_;
     QString path_;
     uint32_t baudRate_ = 2400;
+    uint8_t parity_ = 0;
+    uint8_t dataBits_ = 8;
+    uint8_t stopBits_ = 0;
+    bool failed_ = false;
     OpenFailure failure_ = OpenFailure::None;
     QString failureDetail_;
     QStringList lockFolders_ = PortLockFolders();

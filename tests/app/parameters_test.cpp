@@ -53,6 +53,32 @@ TEST_F(ReadCommand, ReadingWhatTheFileHoldsSaysIdentical) {
     EXPECT_EQ(Frame().StatusBar().PaneText(2), "");
 }
 
+// An adapter pulled and plugged in again: the read that meets the gone device fails as before,
+// and the next one reaches the instrument that came back, without a restart.
+TEST_F(ReadCommand, AnInstrumentThatCameBackIsReadAgainWithoutARestart) {
+    sim::InstrumentOptions options = FastInstrument();
+    options.linkPath = dir.Path("q720");
+    ConnectInstrument(options);
+    settings->SetPortDevice(1, options.linkPath);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(app->IsPortOpen());
+    instrument.reset(); // pulled
+    for (const BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::Ok, BoxAnswer::Ok})
+        messages.Expect(answer);
+    ASSERT_TRUE(Frame().RunCommand(ID_READ_PARAMETERS));
+    ASSERT_EQ(messages.Lines().size(), 3u);
+    EXPECT_TRUE(messages.Lines()[1].contains("No answer")) << messages.Lines()[1].toStdString();
+
+    ConnectInstrument(options); // plugged in again
+    settings->SetPortDevice(1, options.linkPath);
+    messages.Clear();
+    messages.Expect(BoxAnswer::Yes);
+    messages.Expect(BoxAnswer::Ok);
+    ASSERT_TRUE(Frame().RunCommand(ID_READ_PARAMETERS));
+    ASSERT_EQ(messages.Lines().size(), 2u);
+    EXPECT_TRUE(messages.Lines()[1].contains("identical")) << messages.Lines()[1].toStdString();
+}
+
 TEST_F(ReadCommand, ReadingOtherValuesMarksTheDocumentModified) {
     sim::InstrumentOptions options = FastInstrument();
     options.device.parameters.machineFactor = 42.0;

@@ -104,6 +104,38 @@ TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
     EXPECT_FALSE(port.IsOpen());
 }
 
+// An adapter pulled and plugged in again: the port knows it failed, and opening it again on the
+// same name talks to the instrument that came back.
+TEST(SerialPortReconnect, AFailedPortOpensAgainOnTheDeviceThatCameBack) {
+    test::TempDir dir;
+    sim::InstrumentOptions options;
+    options.linkPath = dir.Path("q720");
+    auto first = std::make_unique<PtyInstrument>(options);
+    QString error;
+    ASSERT_TRUE(first->Start(&error)) << error.toStdString();
+    CSerialPort port;
+    ASSERT_TRUE(port.Open(options.linkPath)) << port.LastOpenFailureText().toStdString();
+    EXPECT_FALSE(port.Failed());
+
+    first.reset(); // pulled
+    for (int i = 0; i < 3 && !port.Failed(); ++i) {
+        Send(port, Request('='));
+        port.WaitForBytes(kVersion.size(), 50);
+        uint32_t errors = 0, queued = 0;
+        port.Query(&errors, &queued);
+    }
+    EXPECT_TRUE(port.Failed());
+    EXPECT_TRUE(port.IsOpen()) << "it stays open until it is opened again";
+
+    PtyInstrument second(options); // plugged in again, on the same name
+    ASSERT_TRUE(second.Start(&error)) << error.toStdString();
+    ASSERT_TRUE(port.Reopen()) << port.LastOpenFailureText().toStdString();
+    EXPECT_FALSE(port.Failed());
+    Send(port, Request('='));
+    ASSERT_TRUE(WaitForQueued(port, static_cast<uint32_t>(kVersion.size())));
+    EXPECT_EQ(Take(port), kVersion);
+}
+
 TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
     CSerialPort second;
     EXPECT_FALSE(second.Open(instrument.DevicePath()));
