@@ -257,22 +257,6 @@ int Control(const ConfigField& field, int index) {
     return field.controls[size_t(index)];
 }
 
-// The code an element holds; -1 for fields that hold no codes.
-int CodeOf(const CConfig& config, const ConfigField& field, int index) {
-    return std::visit(
-        [&](auto member) -> int {
-            const auto& v = config.*member;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, uint8_t>)
-                return v;
-            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
-                return v[size_t(index)];
-            else
-                return -1;
-        },
-        field.member);
-}
-
 void CheckCode(const CConfig& config, const ConfigField& field, int index) {
     if (field.HasCodeTable())
         CheckFieldCode(field, index, Control(field, index), CodeOf(config, field, index));

@@ -52,21 +52,6 @@ QString NormalForm(const ConfigField& field, const QString& text) {
     return text;
 }
 
-int CodeOf(const CConfig& config, const ConfigField& field, int element) {
-    return std::visit(
-        [&](auto member) -> int {
-            const auto& v = config.*member;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, uint8_t>)
-                return v;
-            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
-                return v[element];
-            else
-                return -1;
-        },
-        field.member);
-}
-
 } // namespace
 
 ConfigurationDialog::ConfigurationDialog(IUserMessages& messages, QWidget* parent)

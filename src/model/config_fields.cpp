@@ -1,6 +1,7 @@
 #include "model/config_fields.h"
 
 #include <bit>
+#include <type_traits>
 
 namespace q720 {
 
@@ -327,6 +328,21 @@ const ConfigField* FieldOfControl(int control, int* element) {
                 return &f;
             }
     return nullptr;
+}
+
+int CodeOf(const CConfig& config, const ConfigField& field, int element) {
+    return std::visit(
+        [&](auto member) -> int {
+            const auto& v = config.*member;
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, uint8_t>)
+                return v;
+            else if constexpr (std::is_same_v<T, std::array<uint8_t, 4>>)
+                return v[size_t(element)];
+            else
+                return -1;
+        },
+        field.member);
 }
 
 bool SameParameters(const CConfig& a, const CConfig& b) {

@@ -102,6 +102,9 @@ const ConfigField& FieldOf(ConfigMember member);
 // The field whose dialog control this is, with the element in `element`; nullptr if none.
 const ConfigField* FieldOfControl(int control, int* element = nullptr);
 
+// The code an element of a field holds; -1 for fields that hold no codes.
+int CodeOf(const CConfig& config, const ConfigField& field, int element);
+
 // Field-by-field identity of two parameter sets (reals bit for bit), change flags excluded.
 bool SameParameters(const CConfig& a, const CConfig& b);
 

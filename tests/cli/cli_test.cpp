@@ -619,15 +619,6 @@ TEST(CliDiff, FileAgainstTheInstrument) {
 
 namespace {
 
-// A settings folder for q720ctl whose history lives at `database`.
-QString HistorySettings(const TempDir& dir, const QString& database) {
-    QDir().mkpath(dir.Path("home/Morvex"));
-    QFile conf(dir.Path("home/Morvex/Tachometer Q720.conf"));
-    EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("[Settings]\nHistoryDatabase=" + database.toUtf8() + "\n");
-    return dir.Path("home");
-}
-
 QJsonArray HistoryJson(const QString& home, const QStringList& extra = {}) {
     CtlResult r = Ctl(QStringList{"history", "--json"} + extra, home);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -640,7 +631,7 @@ QJsonArray HistoryJson(const QString& home, const QStringList& extra = {}) {
 // q720ctl is started from, and leaves nothing in that folder.
 TEST(CliHistory, ARelativeDatabaseSettingLivesInTheDataFolder) {
     TempDir dir;
-    const QString home = HistorySettings(dir, "team.sqlite");
+    const QString home = test::SettingsWithHistory(dir, "team.sqlite");
     QDir().mkpath(dir.Path("data"));
     const auto runIn = [&](const QString& folder, const QStringList& args) {
         QDir().mkpath(folder);
@@ -665,7 +656,7 @@ TEST(CliHistory, ARelativeDatabaseSettingLivesInTheDataFolder) {
 
 TEST(CliHistory, ReadAndWriteAreRecordedAndAnEarlierSetCanBeWrittenBack) {
     TempDir dir;
-    const QString home = HistorySettings(dir, dir.Path("team/history.sqlite"));
+    const QString home = test::SettingsWithHistory(dir, dir.Path("team/history.sqlite"));
     const QString plant = dir.Path("plant.qxc"), out = dir.Path("out.qxc");
     ASSERT_EQ(Ctl({"new", plant}).exitCode, 0);
     ASSERT_EQ(Ctl({"set", plant, "machineFactor=12.5", "configName=LINE-3"}).exitCode, 0);
@@ -718,7 +709,7 @@ TEST(CliHistory, ReadAndWriteAreRecordedAndAnEarlierSetCanBeWrittenBack) {
 
 TEST(CliHistory, TwoProgramsRecordAtOnce) {
     TempDir dir;
-    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    const QString home = test::SettingsWithHistory(dir, dir.Path("history.sqlite"));
     QProcess first, second;
     StartCtl(first, {"read", "--simulate=no-pace,serial=1", "-o", dir.Path("1.qxc")}, home);
     StartCtl(second, {"read", "--simulate=no-pace,serial=2", "-o", dir.Path("2.qxc")}, home);
@@ -749,7 +740,7 @@ TEST(CliHistory, AHistoryInTroubleCostsOneLineNeverTheOperation) {
                "q720ctl: The history database " + dir.Path("damaged.sqlite") + " was damaged (",
                1}}) {
         SCOPED_TRACE(k.database.toStdString());
-        const QString home = HistorySettings(dir, k.database);
+        const QString home = test::SettingsWithHistory(dir, k.database);
         CtlResult r = Ctl({"read", "--simulate=no-pace", "-o", dir.Path("out.qxc")}, home);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(dir.ReadAll("out.qxc"), StoreConfig(CConfig{}));
@@ -765,7 +756,7 @@ TEST(CliHistory, AHistoryInTroubleCostsOneLineNeverTheOperation) {
 
 TEST(CliHistory, RefusalsAndWrongUsage) {
     TempDir dir;
-    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    const QString home = test::SettingsWithHistory(dir, dir.Path("history.sqlite"));
     struct Case {
         QStringList args;
         int exitCode;
@@ -789,7 +780,7 @@ TEST(CliHistory, RefusalsAndWrongUsage) {
 
 TEST(CliDiff, AComparisonWithTheInstrumentIsARecordedRead) {
     TempDir dir;
-    const QString home = HistorySettings(dir, dir.Path("history.sqlite"));
+    const QString home = test::SettingsWithHistory(dir, dir.Path("history.sqlite"));
     const QString file = dir.Path("plant.qxc");
     ASSERT_EQ(Ctl({"new", file}).exitCode, 0);
     ASSERT_EQ(Ctl({"diff", file, "--simulate=no-pace,serial=815"}, home).exitCode, 0);

@@ -2,6 +2,8 @@
 
 #include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -34,6 +36,15 @@ inline CtlResult Ctl(const QStringList& args, const QString& configHome = {},
     EXPECT_TRUE(p.waitForFinished(20000));
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// A settings folder for q720ctl (its `configHome`) whose history lives at `database`.
+inline QString SettingsWithHistory(const TempDir& dir, const QString& database) {
+    QDir().mkpath(dir.Path("home/Morvex"));
+    QFile conf(dir.Path("home/Morvex/Tachometer Q720.conf"));
+    EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Settings]\nHistoryDatabase=" + database.toUtf8() + "\n");
+    return dir.Path("home");
 }
 
 } // namespace q720::test

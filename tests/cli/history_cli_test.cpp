@@ -21,15 +21,6 @@ using q720::test::TempDir;
 
 namespace {
 
-// A settings folder for q720ctl whose history lives at `database`.
-QString SettingsNaming(const TempDir& dir, const QString& database) {
-    QDir().mkpath(dir.Path("home/Morvex"));
-    QFile conf(dir.Path("home/Morvex/Tachometer Q720.conf"));
-    EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("[Settings]\nHistoryDatabase=" + database.toUtf8() + "\n");
-    return dir.Path("home");
-}
-
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -51,7 +42,8 @@ QString RecordOneRead(const QString& home, const QString& file) {
 TEST(HistoryCli, LookingLeavesAnyFileAsItIs) {
     TempDir made;
     ASSERT_EQ(Ctl({"new", made.Path("plant.qxc")}).exitCode, 0);
-    RecordOneRead(SettingsNaming(made, made.Path("history.sqlite")), made.Path("read.qxc"));
+    RecordOneRead(test::SettingsWithHistory(made, made.Path("history.sqlite")),
+                  made.Path("read.qxc"));
     const QByteArray history = made.ReadAll("history.sqlite");
     ASSERT_FALSE(history.isEmpty());
     struct Case {
@@ -104,8 +96,8 @@ TEST(HistoryCli, RecordingIntoAFileThatIsNoHistoryLeavesItAlone) {
     const QString plant = dir.Path("plant.qxc");
     ASSERT_EQ(Ctl({"new", plant}).exitCode, 0);
     const QByteArray bytes = dir.ReadAll("plant.qxc");
-    const CtlResult r =
-        Ctl({"read", "--simulate=no-pace", "-o", dir.Path("out.qxc")}, SettingsNaming(dir, plant));
+    const CtlResult r = Ctl({"read", "--simulate=no-pace", "-o", dir.Path("out.qxc")},
+                            test::SettingsWithHistory(dir, plant));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err.split('\n').filter("history"),
               QStringList{"q720ctl: The operation was done, but it could not be added to the "
@@ -119,7 +111,7 @@ TEST(HistoryCli, RecordingIntoAFileThatIsNoHistoryLeavesItAlone) {
 TEST(HistoryCli, ShowNeverSavesOverTheHistory) {
     TempDir dir;
     const QString database = dir.Path("team/history.sqlite");
-    const QString home = SettingsNaming(dir, database);
+    const QString home = test::SettingsWithHistory(dir, database);
     const QString id = RecordOneRead(home, dir.Path("read.qxc"));
     const auto files = [&] {
         return dir.ReadAll("team/history.sqlite") + '|' + dir.ReadAll("team/history.sqlite-wal");
@@ -149,14 +141,15 @@ TEST(HistoryCli, ShowNeverSavesOverTheHistory) {
 TEST(HistoryCli, ProgramsMeetingADamagedHistoryAllRecordIntoOneNewOne) {
     constexpr int kPrograms = 6;
     TempDir made;
-    RecordOneRead(SettingsNaming(made, made.Path("history.sqlite")), made.Path("first.qxc"));
+    RecordOneRead(test::SettingsWithHistory(made, made.Path("history.sqlite")),
+                  made.Path("first.qxc"));
     const QByteArray history = made.ReadAll("history.sqlite");
     ASSERT_GT(history.size(), 4096);
     const QByteArray damaged = history.left(4096) + QByteArray(history.size() - 4096, 'x');
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         TempDir dir;
-        const QString home = SettingsNaming(dir, dir.Path("history.sqlite"));
+        const QString home = test::SettingsWithHistory(dir, dir.Path("history.sqlite"));
         dir.Write("history.sqlite", damaged);
 
         QProcess programs[kPrograms];
@@ -190,7 +183,7 @@ TEST(HistoryCli, ProgramsMeetingADamagedHistoryAllRecordIntoOneNewOne) {
 // record line or drive the terminal in a text listing. JSON escapes by itself.
 TEST(HistoryCli, ControlCharactersInRecordedTextsAreEscapedInTextListings) {
     TempDir dir;
-    const QString home = SettingsNaming(dir, dir.Path("history.sqlite"));
+    const QString home = test::SettingsWithHistory(dir, dir.Path("history.sqlite"));
     const QString forged = "\n    99  2020-01-01 00:00:00  Write Parameters  Q7x1      4711"
                            "      1.24  q720ctl  forged.qxc\x1b[2J";
     const QString file = dir.Path("read" + forged);
