@@ -33,6 +33,7 @@ struct Stopped {
     QString out;
     QString err;
     QByteArray traced;
+    bool outlivedFirst; // still running when the last signal was sent
 };
 
 // A q720ctl with service codes and a history of its own, talking to a simulated instrument
@@ -65,13 +66,19 @@ public:
                p.state() == QProcess::Running)
             QThread::msleep(10);
         EXPECT_TRUE(TracedCommands(Path("t/") + log).contains(moment)) << moment;
+        bool running = true;
         for (const int signal : stops) {
+            running = p.state() == QProcess::Running;
             ::kill(static_cast<pid_t>(p.processId()), signal);
             QThread::msleep(100);
         }
         EXPECT_TRUE(p.waitForFinished(20000));
-        return {p.exitStatus(), p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError()), TracedCommands(Path("t/") + log)};
+        return {p.exitStatus(),
+                p.exitCode(),
+                QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError()),
+                TracedCommands(Path("t/") + log),
+                running};
     }
 
 private:
@@ -154,6 +161,7 @@ TEST(CliSignals, SecondSignalEndsAtOnce) {
     const QString file = bench.Path("p.qxc");
     ASSERT_EQ(q720::test::Ctl({"new", file}).exitCode, 0);
     const Stopped s = bench.Run({"write", file}, "Q720_WriteLog.txt", 'B', {SIGINT, SIGINT});
+    EXPECT_TRUE(s.outlivedFirst);
     EXPECT_EQ(s.status, QProcess::CrashExit);
     EXPECT_FALSE(s.traced.contains('@')) << s.traced.toStdString();
 }
