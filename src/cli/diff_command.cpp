@@ -6,6 +6,7 @@
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/parameter_procedures.h"
+#include "comm/stop_request.h"
 #include "entry/parameter_diff.h"
 #include "entry/printable_text.h"
 #include "model/document.h"
@@ -73,7 +74,12 @@ int RunDiff(const QStringList& arguments) {
         // send stays as in the file.
         if (!b.OnOpenDocument(usage.Positional(0)))
             return 2;
-        if (RunProcedure(ReadParameters, usage, simulate, simulateOptions, b, messages) != 0)
+        const int status =
+            RunProcedure(ReadParameters, usage, simulate, simulateOptions, b, messages);
+        if (status != 0 && StopRequested())
+            return EndStopped("diff", QStringLiteral("the parameters were not read completely; "
+                                                     "nothing has been compared"));
+        if (status != 0)
             return 2;
         // A completed read, so it goes into the history like any other: what the instrument held.
         RecordInHistory(HistoryOperation::ReadParameters, b, usage.Positional(0));

@@ -8,6 +8,7 @@
 #include "comm/comm_log.h"
 #include "comm/parameter_procedures.h"
 #include "comm/port_link.h"
+#include "comm/stop_request.h"
 #include "comm/transfer_notices.h"
 #include "model/document.h"
 #include "model/string_table.h"
@@ -31,10 +32,13 @@ public:
     intptr_t Notify(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         if (message == WM_READ_DONE || message == WM_WRITE_DONE)
             completed = true;
+        if ((message == WM_READ_FAILED || message == WM_WRITE_FAILED) && wParam != 0)
+            reported = true;
         notices_.Handle(message, wParam, lParam);
         return 0;
     }
     bool completed = false;
+    bool reported = false; // a failure was told
 
 private:
     TransferNotices& notices_;
@@ -117,6 +121,9 @@ int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOp
         }
         answerDelay = value;
     }
+    // From here on SIGINT and SIGTERM only ask to stop; the commands end at their next safe
+    // point and say what was left undone.
+    const StopSignals stopSignals;
     InstrumentLink link(*settings);
     int exitCode = 0;
     if (!OpenLink(usage, simulate, simulateOptions, link, messages, exitCode))
@@ -128,14 +135,25 @@ int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOp
 
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
-                 IUserMessages& messages) {
+                 IUserMessages& messages, bool* untold) {
     return RunOnInstrument(usage, simulate, simulateOptions, messages, [&](const CommSeams& seams) {
         TransferNotices notices(document, messages);
         Outcome outcome(notices);
         procedure(seams, ParameterJob{document.currentModule, outcome, document.DeviceInfo(),
                                       document.Config()});
+        if (untold)
+            *untold = !outcome.completed && !outcome.reported;
         return outcome.completed ? 0 : 1;
     });
+}
+
+int EndStopped(const char* command, const QString& state) {
+    const int signal = StopSignal();
+    PrintError(QStringLiteral("q720ctl %1: stopped by %2: %3")
+                   .arg(QLatin1String(command),
+                        signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"),
+                        state));
+    return 128 + signal;
 }
 
 int RunRead(const QStringList& arguments) {
@@ -165,6 +183,9 @@ int RunRead(const QStringList& arguments) {
 
     const int status =
         RunProcedure(ReadParameters, usage, simulate, simulateOptions, document, messages);
+    if (status != 0 && StopRequested())
+        return EndStopped("read", QStringLiteral("the parameters were not read completely; "
+                                                 "nothing has been saved"));
     if (status != 0)
         return status;
 
@@ -175,6 +196,9 @@ int RunRead(const QStringList& arguments) {
             : QStringLiteral("The instrument holds the same parameters as %1.\n").arg(reference));
     const bool saved = document.OnSaveDocument(output);
     RecordInHistory(HistoryOperation::ReadParameters, document, saved ? output : QString());
+    if (StopRequested())
+        return EndStopped("read", saved ? QStringLiteral("the parameters had been read and saved")
+                                        : QStringLiteral("the parameters had been read"));
     return saved ? 0 : 1;
 }
 
@@ -199,14 +223,22 @@ int RunWrite(const QStringList& arguments) {
         return 1;
     }
 
-    const int status =
-        RunProcedure(WriteParameters, usage, simulate, simulateOptions, document, messages);
+    bool untold = false;
+    const int status = RunProcedure(WriteParameters, usage, simulate, simulateOptions, document,
+                                    messages, &untold);
+    if (status != 0 && StopRequested())
+        return EndStopped("write", untold ? QStringLiteral("no parameter has been sent; the "
+                                                           "instrument keeps its parameters")
+                                          : QStringLiteral("the write did not complete"));
     if (status != 0)
         return status;
     RecordInHistory(HistoryOperation::WriteParameters, document, usage.Positional(0));
     PrintOut(QStringLiteral("The parameters of %1 were written into the %2 (serial number %3).\n")
                  .arg(usage.Positional(0), QString::fromLatin1(document.DeviceInfo().model))
                  .arg(document.DeviceInfo().serialNumber));
+    if (StopRequested())
+        return EndStopped("write", QStringLiteral("the write had begun and ran to its store in "
+                                                  "the EEPROM"));
     return 0;
 }
 

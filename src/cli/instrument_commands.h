@@ -24,15 +24,21 @@ int RunWrite(const QStringList& args);
 void AddLinkOptions(Usage& usage, const char* traceFiles);
 // Opens the line those options name and runs `session` on it: its status, or 1 (2 for wrong
 // usage) with the message printed when the line could not be opened. Nothing is sent before
-// `session` runs.
+// `session` runs. While it runs, SIGINT and SIGTERM set the stop request (comm/stop_request.h).
 int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOptions,
                     IUserMessages& messages, const std::function<int(const CommSeams&)>& session);
 
 // Runs Read or Write Parameters on the document over the line the options name, its boxes
 // printed; the exit status: 0 when it completed, 1 when it was refused or failed, 2 for wrong
 // usage.
+// `untold`, when given, is set when the procedure ended without completing or telling why: a
+// stop request ended it before it sent anything it must finish.
 int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
                  bool simulate, const QString& simulateOptions, CQX1720_Document& document,
-                 IUserMessages& messages);
+                 IUserMessages& messages, bool* untold = nullptr);
+
+// For a command that SIGINT or SIGTERM asked to stop: says on standard error what `state` it
+// was left in, and gives the exit status 128 + the signal (130 or 143).
+int EndStopped(const char* command, const QString& state);
 
 } // namespace q720::cli

@@ -7,6 +7,7 @@
 #include "comm/device_information.h"
 #include "comm/measure_cycle.h"
 #include "comm/port_link.h"
+#include "comm/stop_request.h"
 #include "entry/identity_texts.h"
 #include "entry/measure_texts.h"
 #include "entry/printable_text.h"
@@ -73,36 +74,6 @@ int PrintIdentity(const CDeviceInfo& device, bool json) {
 
 // ---- measure
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int) {
-    stopRequested = 1;
-}
-
-// SIGINT and SIGTERM end the run after the row in hand, so the CSV file stays whole.
-class StopSignals {
-public:
-    StopSignals() {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = RequestStop;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-};
-
 // The measure cycle's reports, as the main window gets them.
 class Cycles final : public INotifications {
 public:
@@ -163,14 +134,15 @@ QString PlainRow(const QDateTime& now, const MeasureTexts& texts) {
     return line + '\n';
 }
 
-// Sleeps through the clock seam in short steps; false once a stop was requested.
+// Sleeps through the clock seam in short steps; false once a stop was requested, so SIGINT
+// and SIGTERM end the run after the row in hand and the CSV file stays whole.
 bool Pause(IClock& clock, uint32_t ms) {
-    while (ms > 0 && !stopRequested) {
+    while (ms > 0 && !StopRequested()) {
         const uint32_t step = std::min(ms, kPauseStep);
         clock.Sleep(step);
         ms -= step;
     }
-    return !stopRequested;
+    return !StopRequested();
 }
 
 struct MeasureRun {
@@ -193,7 +165,6 @@ int Measure(const CommSeams& line, const MeasureRun& run) {
                                    !csv.Append(CsvHeader(), &error)))
         return csvFailed();
 
-    const StopSignals stopSignals;
     Cycles cycles;
     const CommSeams seams{line.line, line.clock, line.messages, cycles, line.answerDelayMs};
     CDeviceInfo device;
@@ -236,14 +207,19 @@ int RunInfo(const QStringList& arguments) {
     const bool json = usage.IsSet(QStringLiteral("json"));
 
     CliMessages messages;
-    return RunOnInstrument(usage, simulate, simulateOptions, messages,
-                           [json](const CommSeams& seams) {
-                               NoReaction dialog;
-                               CDeviceInfo device;
-                               if (!ReadDeviceInformation(seams, kModule, dialog, device))
-                                   return 1;
-                               return PrintIdentity(device, json);
-                           });
+    return RunOnInstrument(
+        usage, simulate, simulateOptions, messages, [json](const CommSeams& seams) {
+            NoReaction dialog;
+            CDeviceInfo device;
+            const bool read = ReadDeviceInformation(seams, kModule, dialog, device);
+            if (read)
+                PrintIdentity(device, json);
+            if (StopRequested())
+                return EndStopped("info", read ? QStringLiteral("the identity had been read")
+                                               : QStringLiteral("the identity was not read "
+                                                                "completely"));
+            return read ? 0 : 1;
+        });
 }
 
 int RunMeasure(const QStringList& arguments) {

@@ -5,6 +5,7 @@
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/port_link.h"
+#include "comm/stop_request.h"
 #include "entry/entry_errors.h"
 #include "service/calibration_service.h"
 #include "service/serial_number_service.h"
@@ -35,6 +36,18 @@ void TellServiceMode(const char* command, ServiceOutcome outcome, ServiceMode mo
 }
 
 constexpr uint8_t kModule = 0;
+
+QString ModeText(ServiceMode mode) {
+    switch (mode) {
+    case ServiceMode::NotEntered:
+        return QStringLiteral("service mode was not entered");
+    case ServiceMode::Ended:
+        return QStringLiteral("service mode was ended");
+    case ServiceMode::MayStillBeOn:
+        break;
+    }
+    return QStringLiteral("service mode could not be ended");
+}
 
 // The code is looked for before anything else happens: without it nothing is sent.
 bool Unlocked(const char* command, bool ServiceAccess::*function, const char* key,
@@ -107,6 +120,18 @@ int RunSerial(const QStringList& arguments) {
         ServiceMode mode = ServiceMode::NotEntered;
         const ServiceOutcome outcome = RunSerialNumberService(seams, kModule, device, edit, &mode);
         TellServiceMode("serial", outcome, mode);
+        if (StopRequested()) {
+            if (outcome == ServiceOutcome::Written)
+                PrintOut(QStringLiteral("Written: %1\n").arg(device.serialNumber));
+            if (outcome == ServiceOutcome::Written)
+                RecordInHistory(HistoryOperation::SerialNumberChange, device);
+            return EndStopped("serial", (outcome == ServiceOutcome::Written
+                                             ? QStringLiteral("the serial number was written "
+                                                              "and stored; ")
+                                             : QStringLiteral("the serial number was not "
+                                                              "changed; ")) +
+                                            ModeText(mode));
+        }
         switch (outcome) {
         case ServiceOutcome::Cancelled:
             return 0;
@@ -153,6 +178,13 @@ int RunCalibrate(const QStringList& arguments) {
         const ServiceOutcome outcome =
             RunCalibrationService(seams, kModule, device, show, QDate::currentDate(), &mode);
         TellServiceMode("calibrate", outcome, mode);
+        if (StopRequested())
+            return EndStopped("calibrate", (outcome == ServiceOutcome::Stopped
+                                                ? QStringLiteral("the calibration values were "
+                                                                 "not shown; ")
+                                                : QStringLiteral("the calibration values were "
+                                                                 "shown; ")) +
+                                               ModeText(mode));
         return outcome == ServiceOutcome::Cancelled && mode == ServiceMode::Ended ? 0 : 1;
     });
 }

@@ -1,6 +1,7 @@
 #include "comm/device_information.h"
 
 #include "comm/device_commands.h"
+#include "comm/stop_request.h"
 #include "entry/formats.h"
 
 namespace q720 {
@@ -10,23 +11,25 @@ const char kInfoLogName[] = "Q720_InfoLog.txt";
 namespace {
 
 bool ReadAll(CDeviceCommands& commands, uint8_t module, CDeviceInfo& device) {
+    // A stop request ends the reads before their next request.
+    const auto go = [] { return !StopRequested(); };
     QByteArray modelCode;
-    if (!commands.ReadModelCode(module, modelCode))
+    if (!go() || !commands.ReadModelCode(module, modelCode))
         return false;
     device.SetModel(modelCode);
-    if (!commands.ReadFirmwareVersion(module, device.softwareVersion) ||
+    if (!go() || !commands.ReadFirmwareVersion(module, device.softwareVersion) || !go() ||
         !commands.ReadStatusBytes(module, device.statusBytes))
         return false;
     CConfig scratch;
-    if (!commands.ReadAnalogOutput(module, scratch))
+    if (!go() || !commands.ReadAnalogOutput(module, scratch))
         return false;
     device.outputVariant = scratch.outputRange;
     if (device.softwareVersion > 0.07 && !TestBit(device.statusBytes[2], 5))
         device.outputVariant += 4;
     if (!TestBit(device.statusBytes[1], 4))
         device.outputVariant += 2;
-    if (!commands.ReadCalibrationDate(module, device.calibrationDate) ||
-        !commands.ReadSerialNumber(module, device.serialNumber) ||
+    if (!go() || !commands.ReadCalibrationDate(module, device.calibrationDate) || !go() ||
+        !commands.ReadSerialNumber(module, device.serialNumber) || !go() ||
         !commands.ReadConfigurationName(module, scratch))
         return false;
     device.deviceConfigName = scratch.configName;

@@ -2,6 +2,7 @@
 
 #include "comm/device_commands.h"
 #include "comm/device_rules.h"
+#include "comm/stop_request.h"
 
 namespace q720 {
 
@@ -10,32 +11,40 @@ const char kWriteLogName[] = "Q720_WriteLog.txt";
 
 namespace {
 
-enum class Identity { Known, Failed, NotQ720 };
+enum class Identity { Known, Failed, NotQ720, Stopped };
+
+// Before each request of a read: false once a stop was requested.
+bool Go() {
+    return !StopRequested();
+}
 
 // Model code, serial number, firmware version and calibration date, into the device record.
 Identity ReadIdentity(CDeviceCommands& device, const ParameterJob& job) {
     QByteArray modelCode;
+    if (!Go())
+        return Identity::Stopped;
     if (!device.ReadModelCode(job.module, modelCode))
         return Identity::Failed;
     job.device.SetModel(modelCode);
     if (!PassesDeviceGate(job.device))
         return Identity::NotQ720;
-    if (!device.ReadSerialNumber(job.module, job.device.serialNumber) ||
-        !device.ReadFirmwareVersion(job.module, job.device.softwareVersion) ||
-        !device.ReadCalibrationDate(job.module, job.device.calibrationDate))
-        return Identity::Failed;
-    return Identity::Known;
+    if (Go() && device.ReadSerialNumber(job.module, job.device.serialNumber) && Go() &&
+        device.ReadFirmwareVersion(job.module, job.device.softwareVersion) && Go() &&
+        device.ReadCalibrationDate(job.module, job.device.calibrationDate))
+        return Identity::Known;
+    return StopRequested() ? Identity::Stopped : Identity::Failed;
 }
 
 bool ReadGroups(CDeviceCommands& device, const ParameterJob& job) {
     const uint8_t m = job.module;
     CConfig& c = job.config;
-    if (!device.ReadSystem(m, c) || !device.ReadSensor(m, c) ||
-        !device.ReadStatusBytes(m, job.device.statusBytes) || !device.ReadAnalogOutput(m, c))
+    if (!Go() || !device.ReadSystem(m, c) || !Go() || !device.ReadSensor(m, c) || !Go() ||
+        !device.ReadStatusBytes(m, job.device.statusBytes) || !Go() ||
+        !device.ReadAnalogOutput(m, c))
         return false;
     job.device.outputVariant = c.outputRange;
-    return device.ReadLimit(m, 1, c) && device.ReadLimit(m, 2, c) &&
-           device.ReadRelayControl(m, c) && device.ReadConfigurationName(m, c);
+    return Go() && device.ReadLimit(m, 1, c) && Go() && device.ReadLimit(m, 2, c) && Go() &&
+           device.ReadRelayControl(m, c) && Go() && device.ReadConfigurationName(m, c);
 }
 
 bool Fail(const ParameterJob& job, uint32_t message, uintptr_t reason) {
@@ -55,11 +64,14 @@ bool ReadParameters(const CommSeams& seams, const ParameterJob& job) {
         return Fail(job, WM_READ_FAILED, kReadCommFailed);
     case Identity::NotQ720:
         return Fail(job, WM_READ_FAILED, kReadNotQ720);
+    case Identity::Stopped:
+        return Fail(job, WM_READ_FAILED, 0);
     case Identity::Known:
         break;
     }
+    // A stop is no failure to report: the caller says what it ended.
     if (!ReadGroups(device, job))
-        return Fail(job, WM_READ_FAILED, kReadCommFailed);
+        return Fail(job, WM_READ_FAILED, StopRequested() ? 0 : kReadCommFailed);
     job.target.Notify(WM_READ_DONE, 0, 0);
     return true;
 }
@@ -72,9 +84,15 @@ bool WriteParameters(const CommSeams& seams, const ParameterJob& job) {
         return Fail(job, WM_WRITE_FAILED, kWriteCommFailed);
     case Identity::NotQ720:
         return Fail(job, WM_WRITE_FAILED, kWriteNotQ720);
+    case Identity::Stopped:
+        return Fail(job, WM_WRITE_FAILED, 0);
     case Identity::Known:
         break;
     }
+    // The last point a stop is heeded: once System is sent, the write runs to its EEPROM
+    // store, so the instrument never keeps a mix of old and new parameters unstored.
+    if (StopRequested())
+        return Fail(job, WM_WRITE_FAILED, 0);
     const uint8_t m = job.module;
     CConfig& c = job.config;
     const double version = device.FirmwareVersion();

@@ -1,6 +1,7 @@
 #include "service/calibration_service.h"
 
 #include "comm/device_commands.h"
+#include "comm/stop_request.h"
 #include "entry/formats.h"
 #include "model/silent_messages.h"
 
@@ -52,13 +53,18 @@ ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDe
         *mode = ServiceMode::NotEntered;
     CDeviceCommands commands(seams);
     commands.OpenTrace(QString::fromLatin1(kCalibrationLogName));
+    if (StopRequested())
+        return ServiceOutcome::Stopped;
     if (!commands.ReadStatusBytes(module, device.statusBytes))
-        return ServiceOutcome::ReadFailed;
+        return StopRequested() ? ServiceOutcome::Stopped : ServiceOutcome::ReadFailed;
+    if (StopRequested())
+        return ServiceOutcome::Stopped;
     CalibrationValues read{};
     // A '(' whose answer was lost may still have switched the instrument over.
-    if (!commands.EnterServiceMode(module) || !commands.ReadCalibrationValues(module, read)) {
+    if (!commands.EnterServiceMode(module) || StopRequested() ||
+        !commands.ReadCalibrationValues(module, read)) {
         leftAs(LeaveServiceModeQuietly(seams, module, QString::fromLatin1(kCalibrationLogName)));
-        return ServiceOutcome::ReadFailed;
+        return StopRequested() ? ServiceOutcome::Stopped : ServiceOutcome::ReadFailed;
     }
 
     const bool voltageOutput = !TestBit(device.statusBytes[kOutputTypeByte], kCurrentOutputBit);
@@ -70,9 +76,13 @@ ServiceOutcome RunCalibrationService(const CommSeams& seams, uint8_t module, CDe
         saved = WriteBack(commands, module, device, read, s, today);
         return *saved;
     };
-    edit(selection, save);
+    const bool stopped = StopRequested();
+    if (!stopped)
+        edit(selection, save);
     const bool left = commands.LeaveServiceMode(module);
     leftAs(left);
+    if (stopped)
+        return ServiceOutcome::Stopped;
     if (!saved)
         return left ? ServiceOutcome::Cancelled : ServiceOutcome::WriteFailed;
     return *saved && left ? ServiceOutcome::Written : ServiceOutcome::WriteFailed;

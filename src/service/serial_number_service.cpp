@@ -1,6 +1,7 @@
 #include "service/serial_number_service.h"
 
 #include "comm/device_commands.h"
+#include "comm/stop_request.h"
 #include "entry/formats.h"
 #include "entry/input_check.h"
 
@@ -25,8 +26,10 @@ ServiceOutcome RunSerialNumberService(const CommSeams& seams, uint8_t module, CD
     CDeviceCommands commands(seams);
     commands.OpenTrace(QString::fromLatin1(kSerialNumberLogName));
     int32_t serialNumber = 0;
+    if (StopRequested())
+        return ServiceOutcome::Stopped;
     if (!commands.ReadSerialNumber(module, serialNumber))
-        return ServiceOutcome::ReadFailed;
+        return StopRequested() ? ServiceOutcome::Stopped : ServiceOutcome::ReadFailed;
     device.serialNumber = serialNumber;
 
     const std::optional<QByteArray> text = edit(FormatLong(serialNumber).toLatin1());
@@ -41,15 +44,21 @@ ServiceOutcome RunSerialNumberService(const CommSeams& seams, uint8_t module, CD
         return ServiceOutcome::Refused;
     }
     const int32_t newNumber = text->toInt();
+    if (StopRequested())
+        return ServiceOutcome::Stopped;
 
     const bool entered = commands.EnterServiceMode(module);
-    const bool written = commands.WriteSerialNumber(module, newNumber);
-    const bool stored = commands.StoreServiceData(module);
+    // Once the number is on its way it runs to its store; before that a stop only leaves.
+    const bool stopped = StopRequested();
+    const bool written = !stopped && commands.WriteSerialNumber(module, newNumber);
+    const bool stored = !stopped && commands.StoreServiceData(module);
     const bool left = commands.LeaveServiceMode(module);
     if (mode)
         *mode = left ? ServiceMode::Ended : ServiceMode::MayStillBeOn;
     if (entered && written && stored)
         device.serialNumber = newNumber;
+    if (stopped)
+        return ServiceOutcome::Stopped;
     return entered && written && stored && left ? ServiceOutcome::Written
                                                 : ServiceOutcome::WriteFailed;
 }

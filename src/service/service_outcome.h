@@ -10,6 +10,7 @@ enum class ServiceOutcome {
     Refused,     // the text is no serial number: nothing was sent
     Written,     // every command succeeded
     WriteFailed, // a command after the dialog failed
+    Stopped,     // a stop request ended it before its next step; nothing new was written
 };
 
 // Where a service function leaves the instrument's service mode.

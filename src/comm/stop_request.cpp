@@ -1,0 +1,70 @@
+#include "comm/stop_request.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace q720 {
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t wakeDescriptor = -1;
+
+void OnStopSignal(int signal) {
+    if (stopSignal != 0) {
+        // The user insists: the default action ends the process now.
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+        raise(signal);
+        return;
+    }
+    RequestStop(signal);
+}
+
+} // namespace
+
+int StopSignal() {
+    return stopSignal;
+}
+
+bool StopRequested() {
+    return stopSignal != 0;
+}
+
+void RequestStop(int signal) {
+    stopSignal = signal;
+    if (wakeDescriptor >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeDescriptor, &byte, 1);
+        errno = saved;
+    }
+}
+
+void ClearStopRequest() {
+    stopSignal = 0;
+}
+
+StopSignals::StopSignals(int wakeFd) {
+    stopSignal = 0;
+    wakeDescriptor = wakeFd;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Both signals are held while the handler runs, so a second one sees the first's flag.
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &previousInt_);
+    sigaction(SIGTERM, &action, &previousTerm_);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGINT, &previousInt_, nullptr);
+    sigaction(SIGTERM, &previousTerm_, nullptr);
+    wakeDescriptor = -1;
+}
+
+} // namespace q720
