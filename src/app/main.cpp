@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
+#include "app/signal_ending.h"
 #include "model/constants.h"
 #include "model/file_store.h"
 #include "model/string_table.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     q720::AppSettings settings;
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
+    const q720::SignalEnding signalEnding(app);
     q720::StartupOptions options;
     options.file = commandLine.file;
     options.simulate = commandLine.simulate;

@@ -56,7 +56,9 @@ public:
 
     // Runs a device operation alone on the line: a measure tick that comes while it waits
     // (its boxes run an event loop) is held back until it has ended.
+    // Once a signal asked the program to end, no operation starts.
     void RunDeviceOperation(const std::function<void()>& operation);
+    bool IsDeviceBusy() const { return deviceBusy_ > 0; }
     QToolBar& ToolBar() const { return *toolBar_; }
 
     // The first showing: the stored placement, or the given show command when none is stored.
@@ -143,6 +145,8 @@ private:
     bool polling_ = false;
     int deviceBusy_ = 0;
     bool tickHeldBack_ = false;
+    // A failed transfer gave its reason (a box), as opposed to one a stop request ended.
+    bool failureTold_ = false;
     bool placementRestored_ = false;
     QBasicTimer measureTimer_;
     std::vector<ParameterDifference> differences_;

@@ -4,10 +4,12 @@
 #include "app/main_status_bar.h"
 #include "app/measure_view.h"
 #include "app/qx1720_app.h"
+#include "app/signal_ending.h"
 #include "app/single_document.h"
 #include "comm/device_commands.h"
 #include "comm/measure_cycle.h"
 #include "comm/parameter_procedures.h"
+#include "comm/stop_request.h"
 #include "dialogs/device_info_dialog.h"
 #include "dialogs/differences_dialog.h"
 #include "model/document.h"
@@ -51,6 +53,13 @@ void CQX1720_MainFrame::OnReadParameters() {
     const CConfig before = document_.Config();
     bool completed = false;
     RunDeviceOperation([this, &completed] { completed = ReadParameters(app_.Seams(), Job()); });
+    if (!completed && StopRequested()) {
+        // The program ends: the document keeps what it held rather than half a read.
+        document_.Config() = before;
+        TellStopped(QStringLiteral("the parameters were not read completely; the document keeps "
+                                   "its parameters"));
+        return;
+    }
     if (!completed)
         return;
     app_.RecordHistory(HistoryOperation::ReadParameters);
@@ -92,13 +101,27 @@ void CQX1720_MainFrame::OnWriteParameters() {
         BoxAnswer::Yes)
         return;
     statusBar_->SetMessage(IDS_WRITING);
-    RunDeviceOperation([this] {
-        if (WriteParameters(app_.Seams(), Job()))
+    failureTold_ = false;
+    bool written = false;
+    RunDeviceOperation([this, &written] {
+        written = WriteParameters(app_.Seams(), Job());
+        if (written)
             app_.RecordHistory(HistoryOperation::WriteParameters);
     });
+    if (!StopRequested())
+        return;
+    if (written)
+        TellStopped(QStringLiteral("the write had begun and ran to its store in the EEPROM"));
+    else if (!failureTold_)
+        TellStopped(QStringLiteral("no parameter has been sent; the instrument keeps its "
+                                   "parameters"));
+    else
+        TellStopped(QStringLiteral("the write did not complete"));
 }
 
 void CQX1720_MainFrame::RunDeviceOperation(const std::function<void()>& operation) {
+    if (StopRequested())
+        return;
     if (deviceBusy_ == 0)
         app_.ReopenFailedPort();
     ++deviceBusy_;

@@ -25,10 +25,13 @@ intptr_t CQX1720_MainFrame::Notify(uint32_t message, uintptr_t wParam, intptr_t 
         if (isVisible())
             repaint();
         return 0;
-    case WM_READ_DONE:
     case WM_READ_FAILED:
-    case WM_WRITE_DONE:
     case WM_WRITE_FAILED:
+        failureTold_ = failureTold_ || wParam != 0;
+        notices_.Handle(message, wParam, lParam);
+        return 0;
+    case WM_READ_DONE:
+    case WM_WRITE_DONE:
         notices_.Handle(message, wParam, lParam);
         return 0;
     case WM_MEASURE_DONE:

@@ -1,10 +1,13 @@
 #include "app/qt_user_messages.h"
 
+#include "comm/stop_request.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
+#include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -104,6 +107,14 @@ void QtUserMessages::Beep(BeepKind kind) {
 
 BoxAnswer QtUserMessages::ShowMessageBox(BoxOwner owner, const QString& text,
                                          const QString& caption, BoxButtons buttons, BoxIcon icon) {
+    // A signal asked the program to end: nobody answers a box any more, so it is told on
+    // standard error and takes the answer that does nothing further.
+    if (StopRequested()) {
+        std::fprintf(stderr, "q720: %s: %s\n", qPrintable(caption),
+                     qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stderr);
+        return FromQt(QMessageBox::NoButton, buttons);
+    }
     // While a modal dialog is up, its boxes (entry errors above all) belong to it: they stay
     // above it and centre on it.
     QWidget* parent = nullptr;

@@ -150,9 +150,7 @@ int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const
 int EndStopped(const char* command, const QString& state) {
     const int signal = StopSignal();
     PrintError(QStringLiteral("q720ctl %1: stopped by %2: %3")
-                   .arg(QLatin1String(command),
-                        signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"),
-                        state));
+                   .arg(QLatin1String(command), QLatin1String(StopSignalName(signal)), state));
     return 128 + signal;
 }
 

@@ -37,18 +37,6 @@ void TellServiceMode(const char* command, ServiceOutcome outcome, ServiceMode mo
 
 constexpr uint8_t kModule = 0;
 
-QString ModeText(ServiceMode mode) {
-    switch (mode) {
-    case ServiceMode::NotEntered:
-        return QStringLiteral("service mode was not entered");
-    case ServiceMode::Ended:
-        return QStringLiteral("service mode was ended");
-    case ServiceMode::MayStillBeOn:
-        break;
-    }
-    return QStringLiteral("service mode could not be ended");
-}
-
 // The code is looked for before anything else happens: without it nothing is sent.
 bool Unlocked(const char* command, bool ServiceAccess::*function, const char* key,
               const char* name) {
@@ -130,7 +118,7 @@ int RunSerial(const QStringList& arguments) {
                                                               "and stored; ")
                                              : QStringLiteral("the serial number was not "
                                                               "changed; ")) +
-                                            ModeText(mode));
+                                            ServiceModeText(mode));
         }
         switch (outcome) {
         case ServiceOutcome::Cancelled:
@@ -184,7 +172,7 @@ int RunCalibrate(const QStringList& arguments) {
                                                                  "not shown; ")
                                                 : QStringLiteral("the calibration values were "
                                                                  "shown; ")) +
-                                               ModeText(mode));
+                                               ServiceModeText(mode));
         return outcome == ServiceOutcome::Cancelled && mode == ServiceMode::Ended ? 0 : 1;
     });
 }

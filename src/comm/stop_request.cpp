@@ -1,6 +1,7 @@
 #include "comm/stop_request.h"
 
 #include <cerrno>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace q720 {
@@ -11,6 +12,8 @@ volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t wakeDescriptor = -1;
 
 void OnStopSignal(int signal) {
+    if (stopSignal != 0 && signal == SIGHUP)
+        return;
     if (stopSignal != 0) {
         // The user insists: the default action ends the process now.
         struct sigaction action {};
@@ -47,23 +50,39 @@ void ClearStopRequest() {
     stopSignal = 0;
 }
 
+const char* StopSignalName(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "SIGTERM";
+    }
+}
+
 StopSignals::StopSignals(int wakeFd) {
     stopSignal = 0;
     wakeDescriptor = wakeFd;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    // Both signals are held while the handler runs, so a second one sees the first's flag.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    // The signals are held while the handler runs, so a second one sees the first's flag.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &previousInt_);
     sigaction(SIGTERM, &action, &previousTerm_);
+    // Started under nohup, the program keeps running when its terminal goes.
+    sigaction(SIGHUP, nullptr, &previousHup_);
+    if ((previousHup_.sa_flags & SA_SIGINFO) || previousHup_.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 StopSignals::~StopSignals() {
     sigaction(SIGINT, &previousInt_, nullptr);
     sigaction(SIGTERM, &previousTerm_, nullptr);
+    sigaction(SIGHUP, &previousHup_, nullptr);
     wakeDescriptor = -1;
 }
 

@@ -2,9 +2,11 @@
 
 #include <csignal>
 
-// SIGINT and SIGTERM as a request to stop: the device procedures start no new request once it
-// is set, let a begun write reach its store and end service mode, so an instrument is never
-// left half written or in service mode. A second signal ends the process at once.
+// SIGINT, SIGTERM and SIGHUP as a request to stop: the device procedures start no new request
+// once it is set, let a begun write reach its store and end service mode, so an instrument is
+// never left half written or in service mode. A second SIGINT or SIGTERM ends the process at
+// once; a SIGHUP after the first signal does not, as a session's end sends SIGTERM and SIGHUP
+// together.
 namespace q720 {
 
 // The signal that asked to stop, 0 while none did.
@@ -13,9 +15,12 @@ bool StopRequested();
 // Async-signal-safe: what the handler does, and what a test or a window's close calls.
 void RequestStop(int signal);
 void ClearStopRequest();
+// "SIGINT", "SIGTERM" or "SIGHUP".
+const char* StopSignalName(int signal);
 
-// Installs the handler for SIGINT and SIGTERM while it lives, and clears the request. When
-// `wakeFd` is not -1 the handler also writes a byte to it, so an event loop hears of it.
+// Installs the handler for the three signals while it lives, and clears the request; SIGHUP
+// stays ignored when the program was started with it ignored (nohup). When `wakeFd`
+// is not -1 the handler also writes a byte to it, so an event loop hears of it.
 class StopSignals {
 public:
     explicit StopSignals(int wakeFd = -1);
@@ -26,6 +31,7 @@ public:
 private:
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
+    struct sigaction previousHup_ {};
 };
 
 } // namespace q720

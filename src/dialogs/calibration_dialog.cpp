@@ -1,5 +1,6 @@
 #include "dialogs/calibration_dialog.h"
 
+#include "comm/stop_request.h"
 #include "dialogs/calibration_layout.h"
 #include "dialogs/layout_tab_order.h"
 #include "dialogs/output_calibration_dialog.h"
@@ -174,7 +175,8 @@ void CalibrationDialog::accept() {
 }
 
 void CalibrationDialog::reject() {
-    if (selection_.changed) {
+    // Ending on a signal, nobody can answer; nothing unsaved is sent without the user.
+    if (selection_.changed && !StopRequested()) {
         seams_.messages.Beep(BeepKind::Question);
         if (seams_.messages.ShowMessageBox(BoxOwner::MainWindow, LoadText(IDS_CAL_DISCARD_QUESTION),
                                            LoadText(IDS_CAL_CAPTION), BoxButtons::YesNo,

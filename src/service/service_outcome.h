@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace q720 {
 
 // How a service function ended.
@@ -19,5 +21,18 @@ enum class ServiceMode {
     Ended,        // ')' was answered
     MayStillBeOn, // ')' went unanswered: the instrument may still be in service mode
 };
+
+// How a stopped service function tells where it left the instrument.
+inline QString ServiceModeText(ServiceMode mode) {
+    switch (mode) {
+    case ServiceMode::NotEntered:
+        return QStringLiteral("service mode was not entered");
+    case ServiceMode::Ended:
+        return QStringLiteral("service mode was ended");
+    case ServiceMode::MayStillBeOn:
+        break;
+    }
+    return QStringLiteral("service mode could not be ended");
+}
 
 } // namespace q720

@@ -109,6 +109,8 @@ TEST(CliSignals, EndCleanlyAtEveryMoment) {
          "stopped by SIGTERM: the write had begun and ran to its store in the EEPROM\n"},
         {"write", "Q720_WriteLog.txt", 'J', SIGINT, "<:=8BDFHHJL@",
          "stopped by SIGINT: the write had begun and ran to its store in the EEPROM\n"},
+        {"write", "Q720_WriteLog.txt", 'D', SIGHUP, "<:=8BDFHHJL@",
+         "stopped by SIGHUP: the write had begun and ran to its store in the EEPROM\n"},
         {"read -o out.qxc", "Q720_ReadLog.txt", 'A', SIGTERM, "<:=8A",
          "stopped by SIGTERM: the parameters were not read completely; nothing has been saved\n"},
         {"serial --set 815", "Q720_ServiceLog.txt", ':', SIGINT, ":",
@@ -164,6 +166,18 @@ TEST(CliSignals, SecondSignalEndsAtOnce) {
     EXPECT_TRUE(s.outlivedFirst);
     EXPECT_EQ(s.status, QProcess::CrashExit);
     EXPECT_FALSE(s.traced.contains('@')) << s.traced.toStdString();
+}
+
+// A session's end sends SIGTERM and SIGHUP together: that is one request to stop, not two.
+TEST(CliSignals, HangUpAfterTheFirstSignalLetsTheWriteFinish) {
+    SignalBench bench;
+    const QString file = bench.Path("p.qxc");
+    ASSERT_EQ(q720::test::Ctl({"new", file}).exitCode, 0);
+    const Stopped s = bench.Run({"write", file}, "Q720_WriteLog.txt", 'B', {SIGTERM, SIGHUP});
+    EXPECT_TRUE(s.outlivedFirst);
+    EXPECT_EQ(s.status, QProcess::NormalExit);
+    EXPECT_EQ(s.exitCode, 143);
+    EXPECT_EQ(s.traced, "<:=8BDFHHJL@");
 }
 
 } // namespace
