@@ -14,8 +14,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace q720 {
 
@@ -75,11 +77,12 @@ QString UnsavedParametersFolder() {
 }
 
 SignalEnding::SignalEnding(CQX1720App& app) : app_(app) {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wake_) != 0) {
-        // Without the pair a signal still stops the device procedures; only the window would
-        // not hear of it.
+    // Without the pair a signal still stops the device procedures; only the window would not
+    // hear of it. Windows ends a window program through its session messages instead.
+#ifndef Q_OS_WIN
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wake_) != 0)
         wake_[0] = wake_[1] = -1;
-    }
+#endif
     signals_ = std::make_unique<StopSignals>(wake_[1]);
     if (wake_[0] >= 0) {
         notifier_ = new QSocketNotifier(wake_[0], QSocketNotifier::Read, this);
@@ -89,15 +92,19 @@ SignalEnding::SignalEnding(CQX1720App& app) : app_(app) {
 
 SignalEnding::~SignalEnding() {
     signals_.reset();
+#ifndef Q_OS_WIN
     for (int fd : wake_)
         if (fd >= 0)
             close(fd);
+#endif
 }
 
 void SignalEnding::OnSignal() {
+#ifndef Q_OS_WIN
     char bytes[16];
     while (read(wake_[0], bytes, sizeof bytes) > 0) {
     }
+#endif
     if (ending_ || !StopRequested())
         return;
     ending_ = true;

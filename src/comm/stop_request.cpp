@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <initializer_list>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace q720 {
 
@@ -12,6 +16,14 @@ volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t wakeDescriptor = -1;
 
 void OnStopSignal(int signal) {
+#ifdef _WIN32
+    // The handler is reset to the default before it runs.
+    if (stopSignal != 0) {
+        raise(signal);
+        return;
+    }
+    std::signal(signal, OnStopSignal);
+#else
     if (stopSignal != 0 && signal == SIGHUP)
         return;
     if (stopSignal != 0) {
@@ -23,6 +35,7 @@ void OnStopSignal(int signal) {
         raise(signal);
         return;
     }
+#endif
     RequestStop(signal);
 }
 
@@ -51,16 +64,29 @@ void ClearStopRequest() {
 }
 
 const char* StopSignalName(int signal) {
-    switch (signal) {
-    case SIGINT:
+    if (signal == SIGINT)
         return "SIGINT";
-    case SIGHUP:
+#ifdef SIGHUP
+    if (signal == SIGHUP)
         return "SIGHUP";
-    default:
-        return "SIGTERM";
-    }
+#endif
+    return "SIGTERM";
 }
 
+#ifdef _WIN32
+StopSignals::StopSignals(int wakeFd) {
+    stopSignal = 0;
+    wakeDescriptor = wakeFd;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+StopSignals::~StopSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    wakeDescriptor = -1;
+}
+#else
 StopSignals::StopSignals(int wakeFd) {
     stopSignal = 0;
     wakeDescriptor = wakeFd;
@@ -85,5 +111,6 @@ StopSignals::~StopSignals() {
     sigaction(SIGHUP, &previousHup_, nullptr);
     wakeDescriptor = -1;
 }
+#endif
 
 } // namespace q720

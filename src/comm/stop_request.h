@@ -29,9 +29,11 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
+#ifndef _WIN32
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
     struct sigaction previousHup_ {};
+#endif
 };
 
 } // namespace q720
