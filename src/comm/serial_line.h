@@ -31,6 +31,10 @@ public:
     // Sends the bytes one at a time and returns `count`: a byte that cannot be sent is not
     // reported, the missing answer tells the engine.
     virtual uint32_t Write(const uint8_t* buffer, uint32_t count) = 0;
+    // True once the device behind the open line went away (an adapter pulled, the terminal of a
+    // network relay closed): nothing can arrive until the line is opened again. A line that only
+    // keeps silent (a cable pulled, an instrument switched off) cannot tell, and says false.
+    virtual bool DeviceGone() const { return false; }
 };
 
 } // namespace q720

@@ -341,7 +341,8 @@ uint32_t CSerialPort::WaitForBytes(uint32_t count, uint32_t timeoutMs) {
         if (!IsOpen() || (!port_->waitForReadyRead(static_cast<int>(left)) &&
                           port_->error() != QSerialPort::TimeoutError)) {
             NoteLineError();
-            // Closed or gone: the wait lasts its time all the same, as the engine's windows do.
+            // Closed or gone: the wait lasts its time all the same; DeviceGone tells the engine
+            // that waiting on is no use.
             QThread::msleep(static_cast<unsigned long>(left));
             break;
         }

@@ -75,6 +75,7 @@ public:
     // Returns no earlier than the bytes' own time on the wire (10 bits a byte at the baud rate)
     // after it began, and once the driver's queue is empty.
     uint32_t Write(const uint8_t* buffer, uint32_t count) override;
+    bool DeviceGone() const override { return failed_; }
 
 private:
     bool Fail(OpenFailure failure, const QString& detail = {});

@@ -83,6 +83,10 @@ uint32_t CSerialProtocol::ReadTimed(uint8_t* buffer, uint32_t expected) {
             buffer[received_] = 0;
             return 1;
         }
+        // What came before the device went away is taken below; nothing more can come. The
+        // resends still go out as usual, only their windows no longer wait.
+        if (seams_.line.DeviceGone())
+            break;
         const uint32_t now = seams_.clock.TickCount();
         if (now >= last) // nothing is counted across a wrap of the tick counter
             elapsed += now - last;
@@ -96,9 +100,10 @@ uint32_t CSerialProtocol::ReadTimed(uint8_t* buffer, uint32_t expected) {
 }
 
 void CSerialProtocol::DiscardLateBytes() {
-    // A direct line has nothing late: the purge before the send is all it needs.
+    // A direct line has nothing late, nor has a line whose device went away: the purge before the
+    // send is all they need.
     const uint32_t quiet = std::min(seams_.answerDelayMs, kMaxAnswerDelayMs);
-    if (quiet == 0)
+    if (quiet == 0 || seams_.line.DeviceGone())
         return;
     // The rest of a failed answer would stand in front of the next one, after the purge: wait
     // until the line has kept quiet for the answer delay. Bounded, for a line that never does.

@@ -99,4 +99,9 @@ void SimulatedLine::Disconnect() {
     pending_.erase(pending_.begin() + Arrived(), pending_.end());
 }
 
+void SimulatedLine::RemoveDevice() {
+    Disconnect();
+    gone_ = true;
+}
+
 } // namespace q720::sim

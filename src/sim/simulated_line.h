@@ -28,6 +28,9 @@ public:
 
     void Disconnect(); // the far end is gone: nothing arrives any more
     bool IsConnected() const { return connected_; }
+    // The port's own device went away (an adapter pulled): as Disconnect, and the line says so.
+    void RemoveDevice();
+    bool DeviceGone() const override { return gone_; }
 
     // By default a receive purge also drops reply bytes still on their way. Off, they arrive
     // after the purge as they would on a real line, so late answers can be tested.
@@ -50,6 +53,7 @@ private:
     IClock& clock_;
     bool pace_;
     bool connected_ = true;
+    bool gone_ = false;
     bool purgeDropsInFlight_ = true;
     uint32_t lastTick_;
     uint64_t elapsedMs_ = 0;

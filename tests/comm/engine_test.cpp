@@ -140,6 +140,27 @@ const EngineCase kCases[] = {
      .sends = 3,
      .box = kNoAnswer,
      .ms = 3 * (10 + 2 * 4080)},
+    // The port's device went away (an adapter pulled, a relay's terminal closed): the rule's
+    // three sends still go out, but no window waits for an answer that cannot come.
+    {.name = "device gone on the EEPROM store",
+     .setup = [](Bench& b) { b.line.RemoveDevice(); },
+     .call = SaveToEeprom,
+     .dataLength = 0,
+     .sends = 3,
+     .box = kNoAnswer,
+     .ms = 3 * (10 + 2 * 20)},
+    // An answer that was in before the device went away still counts.
+    {.name = "device gone after its answer came",
+     .setup =
+         [](Bench& b) {
+             b.mainWindow.onMessage = [&b](const test::NotificationRecorder::Message& m) {
+                 if (m == test::NotificationRecorder::Message{WM_COMM_ACTIVITY, 2, 1})
+                     b.line.RemoveDevice();
+             };
+         },
+     .pace = false,
+     .ok = true,
+     .ms = 10 + 0},
     {.name = "device status 'no answer'",
      .setup = Always(FaultKind::DeviceError, 0xF1),
      .sends = 1,
@@ -305,6 +326,9 @@ const LatencyCase kLatencyCases[] = {
     // time first.
     {"silent, answer delay", 100, Always(FaultKind::NoAnswer), false, 3,
      3 * (10 + 2 * 180) + 2 * 100, kNoAnswer},
+    // A device that went away sends nothing late either: no quiet time before a resend.
+    {"device gone, answer delay", 100, [](Bench& b) { b.line.RemoveDevice(); }, false, 3,
+     3 * (10 + 2 * 20), kNoAnswer},
 };
 
 TEST(EngineTest, LinesWithLatency) {
