@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,6 +31,29 @@ void SetFlags(int fd, int statusFlags) {
     fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
     if (statusFlags)
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | statusFlags);
+}
+
+// Follows the programs that have the terminal open by its open and close events. True when the
+// count fell to none; an open later in the same batch may have raised it again. The kernel may
+// merge two like events in a row, which needs two programs opening or closing at once: a serial
+// port program opens exclusively, so they come one at a time.
+bool LastClientLeft(int watch, int& clients) {
+    alignas(inotify_event) char buffer[4096];
+    bool left = false;
+    ssize_t n = 0;
+    while ((n = read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & IN_OPEN)
+                ++clients;
+            if (event->mask & IN_CLOSE) {
+                clients = std::max(clients - 1, 0);
+                left = left || clients == 0;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return left;
 }
 
 } // namespace
@@ -65,6 +90,12 @@ bool PtyInstrument::Start(QString* error) {
     cfsetispeed(&tio, B2400);
     cfsetospeed(&tio, B2400);
     tcsetattr(slave_, TCSANOW, &tio);
+    // Without it the instrument still serves, but cannot tidy up after a program that is gone.
+    watch_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch_ >= 0 && inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+        close(watch_);
+        watch_ = -1;
+    }
 
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error)
@@ -94,7 +125,7 @@ void PtyInstrument::Stop() {
 }
 
 void PtyInstrument::CloseAll() {
-    for (int* fd : {&master_, &slave_, &wake_[0], &wake_[1]}) {
+    for (int* fd : {&master_, &slave_, &watch_, &wake_[0], &wake_[1]}) {
         if (*fd >= 0)
             close(*fd);
         *fd = -1;
@@ -141,9 +172,12 @@ void PtyInstrument::Serve() {
     // request byte counts as received only after its own time on the wire, as the instrument
     // would see it, so that the answer starts no earlier than on a real line.
     Clock::time_point lineFree = start;
+    int clients = 0;
 
     while (!stop_) {
-        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        // The terminal before its events: poll looks at them in this order, so whenever it finds
+        // bytes of a program, it also finds the open that came before them.
+        pollfd fds[3] = {{master_, POLLIN, 0}, {watch_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         timespec timeout{};
         timespec* wait = nullptr;
         if (!out.empty()) {
@@ -153,10 +187,24 @@ void PtyInstrument::Serve() {
             timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
             wait = &timeout;
         }
-        if (ppoll(fds, 2, wait, nullptr) < 0 && errno != EINTR)
+        if (ppoll(fds, 3, wait, nullptr) < 0 && errno != EINTR)
             break;
-        if (fds[1].revents)
+        if (fds[2].revents)
             break;
+
+        if ((fds[1].revents & POLLIN) && LastClientLeft(watch_, clients)) {
+            // What was on its way to the program that left, queued here or unread in the
+            // terminal, is not for the next one.
+            out.clear();
+            tcflush(slave_, TCIFLUSH);
+            if (clients == 0) {
+                // Nobody has it open: its unread request goes too, and so does the exclusive
+                // open it may have taken. That lasts as long as the terminal, and a killed
+                // program never gives it back: every other user would be kept out.
+                tcflush(master_, TCIFLUSH);
+                ioctl(slave_, TIOCNXCL);
+            }
+        }
 
         if (fds[0].revents & POLLIN) {
             char buffer[256];

@@ -16,6 +16,8 @@ namespace q720::sim {
 // terminal, feeds it to a Q720Device and writes the replies back, paced at 2400 baud unless
 // pacing is off: a request then counts as received only after its own time on the wire. The
 // terminal is raw, so any program that opens DevicePath() as a serial port talks to the instrument.
+// When the last program closes the terminal or dies, the instrument drops what was still on its
+// way to it and lifts the exclusive open it may have left, so that the next program starts clean.
 // Used by q720-sim and by the --simulate option of q720 and q720ctl.
 class PtyInstrument {
 public:
@@ -56,7 +58,10 @@ private:
     std::mutex mutex_;
     Trace trace_;
     int master_ = -1;
-    int slave_ = -1; // kept open so that the master never sees a hang-up between clients
+    // Kept open so that the master never sees a hang-up between clients; what a client leaves
+    // behind, unread bytes and an exclusive open, is cleared through it.
+    int slave_ = -1;
+    int watch_ = -1; // opens and closes of the terminal by the programs that use it
     int wake_[2] = {-1, -1};
     std::thread thread_;
     std::atomic<bool> stop_{false};

@@ -14,6 +14,8 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include "support/acting_as.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -351,21 +353,6 @@ TEST(PortLockTest, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
 }
 
 #ifdef Q_OS_UNIX
-// Runs as another user until destroyed; root can come back because its saved uid stays 0.
-class ActingAs {
-public:
-    explicit ActingAs(uid_t uid) { ok_ = ::seteuid(uid) == 0; }
-    ~ActingAs() {
-        // The rest of the run must not go on as that user.
-        if (ok_ && ::seteuid(0) != 0)
-            std::abort();
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    bool ok_ = false;
-};
-
 TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to leave a lock file that another user cannot remove";
@@ -392,7 +379,7 @@ TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
 
     CSerialPort port;
     {
-        ActingAs nobody(65534);
+        test::ActingAs nobody(test::kNobody);
         ASSERT_TRUE(nobody.Ok());
         EXPECT_FALSE(port.Open(device));
     }
@@ -404,7 +391,7 @@ TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
 
     // Doing what the message says is enough.
     ASSERT_TRUE(file.remove());
-    ActingAs nobody(65534);
+    test::ActingAs nobody(test::kNobody);
     EXPECT_TRUE(port.Open(device)) << port.LastOpenFailureText().toStdString();
     port.Close();
 }
