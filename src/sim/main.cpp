@@ -18,7 +18,8 @@ constexpr int kExitUsage = 2;
 QString HelpText() {
     return QStringLiteral(
                "Usage: q720-sim [OPTIONS]\n"
-               "Serves a simulated Q720 tachometer on a pseudo-terminal until SIGINT or SIGTERM.\n"
+               "Serves a simulated Q720 tachometer on a pseudo-terminal until SIGINT, SIGTERM or\n"
+               "SIGHUP.\n"
                "Prints the terminal's device path on standard output; open it as the serial\n"
                "port (2400 baud, 8N1), or use --link to give it a fixed name.\n"
                "\n"
@@ -108,14 +109,19 @@ int main(int argc, char** argv) {
     if (parser.isSet("verbose"))
         options.verbose = true;
 
-    // Both signals are taken by sigwait below; the serving thread inherits the mask. A shell
+    // The signals are taken by sigwait below; the serving thread inherits the mask. A shell
     // starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    // SIGHUP (its terminal closed) ends it as cleanly, link removed, unless started under nohup.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    if (std::signal(SIGHUP, SIG_DFL) != SIG_IGN)
+        sigaddset(&stopSignals, SIGHUP);
+    else
+        std::signal(SIGHUP, SIG_IGN);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     PtyInstrument instrument(options);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace q720::sim {
@@ -42,6 +43,23 @@ TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+// Its terminal window closed (SIGHUP), or Ctrl+C: it ends as on SIGTERM, its link removed.
+TEST(SimulatorProgramTest, HangUpAndInterruptEndItCleanly) {
+    for (const int signal : {SIGHUP, SIGINT}) {
+        q720::test::TempDir dir;
+        const QString link = dir.Path("q720");
+        QProcess sim;
+        sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"), {"--no-pace", "--link", link});
+        ASSERT_TRUE(sim.waitForStarted(30000));
+        ASSERT_TRUE(sim.waitForReadyRead(30000));
+        ASSERT_TRUE(QFileInfo(link).isSymLink());
+        ::kill(static_cast<pid_t>(sim.processId()), signal);
+        ASSERT_TRUE(sim.waitForFinished(30000));
+        EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << signal;
+    }
 }
 
 TEST(SimulatorProgramTest, WrongUsageExitsWithTwo) {
