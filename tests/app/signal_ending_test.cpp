@@ -21,7 +21,7 @@ using namespace q720::test;
 namespace {
 
 // The desktop program with its signal handling, as main() sets it up, and the service codes.
-class SignalEndingTest : public AppTest {
+class EndingOnSignal : public AppTest {
 protected:
     void SetUp() override {
         keptBefore = Kept();
@@ -64,7 +64,7 @@ protected:
 
 // A signal while the calibration dialog is up: the dialog goes, service mode is ended with ')'
 // and the program ends with 128 + the signal.
-TEST_F(SignalEndingTest, CalibrationDialogEndsServiceMode) {
+TEST_F(EndingOnSignal, CalibrationDialogEndsServiceMode) {
     ConnectInstrument();
     StartEnding();
     bool dialogSeen = false;
@@ -85,7 +85,7 @@ TEST_F(SignalEndingTest, CalibrationDialogEndsServiceMode) {
 
 // A signal during Write Parameters: the write that has begun runs to its EEPROM store, then the
 // program ends; nothing new starts after it.
-TEST_F(SignalEndingTest, BegunWriteRunsToItsStore) {
+TEST_F(EndingOnSignal, BegunWriteRunsToItsStore) {
     ConnectInstrument();
     StartEnding();
     EditParameter(7.0);
@@ -113,7 +113,7 @@ TEST_F(SignalEndingTest, BegunWriteRunsToItsStore) {
 
 // Unsaved parameters are kept in a file of their own, never over the document's file, and
 // closing asks nothing.
-TEST_F(SignalEndingTest, UnsavedParametersAreKept) {
+TEST_F(EndingOnSignal, UnsavedParametersAreKept) {
     const QString file = WriteConfigFile(QStringLiteral("plant.qxc"), 2.0);
     ASSERT_TRUE(StartWith(file));
     ending = std::make_unique<SignalEnding>(*app);
