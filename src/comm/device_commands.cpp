@@ -1,27 +1,16 @@
 #include "comm/device_commands.h"
 
-#include "comm/device_rules.h"
+#include "comm/converter_range.h"
+#include "comm/wire_blocks.h"
 #include "entry/formats.h"
-#include "service/calibration_math.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace q720 {
 
 namespace {
 
 constexpr int kReal = 10;
-
-// Whole tenths toward zero. Anything that is no number or far beyond the field becomes the
-// largest integer, which the four-digit field refuses: it must never pass as a small value.
-int64_t TruncatedTenths(double seconds) {
-    const double tenths = std::trunc(seconds * 10.0);
-    if (!std::isfinite(tenths) || std::fabs(tenths) > 1e12)
-        return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(tenths);
-}
 
 bool ValidLimit(int limit) {
     return limit >= 1 && limit <= 4;
@@ -42,142 +31,73 @@ bool CDeviceCommands::Long(uint8_t module, char command, uint32_t extraTime) {
     return ok;
 }
 
-bool CDeviceCommands::ReadSystem(uint8_t module, CConfig& config) {
-    if (!Simple(module, 'A', 2 * kReal + 4))
+bool CDeviceCommands::ReadBlock(uint8_t module, const WireBlock& block, int element,
+                                CConfig& config) {
+    const double firmware = FirmwareVersion();
+    sendPayload_.Clear();
+    if (block.numbered)
+        sendPayload_.AppendHexByte(static_cast<uint8_t>(element + 1));
+    if (!Execute(module, block.readCommand, BlockLength(block, firmware)))
         return false;
-    CAsciiBuffer& in = receivePayload_;
-    config.SetIfChanged(config.minDisplayedActual, in.PopReal());
-    config.SetIfChanged(config.displayMode, in.PopHexByte());
-    config.SetIfChanged(config.fixTime, in.PopHexByte());
-    config.SetIfChanged(config.machineFactor, in.PopReal());
+    PopBlock(receivePayload_, block, element, config, firmware);
     return true;
+}
+
+bool CDeviceCommands::WriteBlock(uint8_t module, const WireBlock& block, int element,
+                                 const CConfig& config) {
+    sendPayload_.Clear();
+    if (block.numbered)
+        sendPayload_.AppendHexByte(static_cast<uint8_t>(element + 1));
+    AppendBlock(sendPayload_, block, element, config, FirmwareVersion());
+    return Execute(module, block.writeCommand, 0);
+}
+
+bool CDeviceCommands::ReadSystem(uint8_t module, CConfig& config) {
+    return ReadBlock(module, kSystemBlock, 0, config);
 }
 
 bool CDeviceCommands::WriteSystem(uint8_t module, const CConfig& config) {
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    out.AppendReal(config.machineFactor);
-    out.AppendHexByte(config.fixTime);
-    out.AppendHexByte(config.displayMode);
-    out.AppendReal(config.minDisplayedActual);
-    return Execute(module, 'B', 0);
+    return WriteBlock(module, kSystemBlock, 0, config);
 }
 
 bool CDeviceCommands::ReadSensor(uint8_t module, CConfig& config) {
-    const bool withInput = SensorBlockCarriesInput(FirmwareVersion());
-    if (!Simple(module, 'C', withInput ? 22 : 20))
-        return false;
-    CAsciiBuffer& in = receivePayload_;
-    config.SetIfChanged(config.sensorInput, withInput ? in.PopHexByte() : uint8_t{0});
-    config.SetIfChanged(config.sensorType, in.PopHexByte());
-    config.SetIfChanged(config.alarmDefinition, in.PopHexByte());
-    config.SetIfChanged(config.sensorCurrentMax, in.PopScaled(10));
-    config.SetIfChanged(config.sensorCurrentMin, in.PopScaled(10));
-    config.SetIfChanged(config.triggerLevel, in.PopScaled(100));
-    config.SetIfChanged(config.sensorSupply, in.PopScaled(100));
-    return true;
+    return ReadBlock(module, kSensorBlock, 0, config);
 }
 
 bool CDeviceCommands::WriteSensor(uint8_t module, const CConfig& config) {
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    out.AppendScaled(config.sensorSupply, 100);
-    out.AppendScaled(config.triggerLevel, 100);
-    out.AppendScaled(config.sensorCurrentMin, 10);
-    out.AppendScaled(config.sensorCurrentMax, 10);
-    out.AppendHexByte(config.alarmDefinition);
-    out.AppendHexByte(config.sensorType);
-    if (SensorBlockCarriesInput(FirmwareVersion()))
-        out.AppendHexByte(config.sensorInput);
-    return Execute(module, 'D', 0);
+    return WriteBlock(module, kSensorBlock, 0, config);
 }
 
 bool CDeviceCommands::ReadAnalogOutput(uint8_t module, CConfig& config) {
-    if (!Simple(module, 'E', 2 * kReal + 2 + 4))
-        return false;
-    CAsciiBuffer& in = receivePayload_;
-    config.SetIfChanged(config.outputTimeConstant, in.PopScaled(10));
-    config.SetIfChanged(config.outputRange, in.PopHexByte());
-    config.SetIfChanged(config.outputFull, in.PopReal());
-    config.SetIfChanged(config.outputZero, in.PopReal());
-    return true;
+    return ReadBlock(module, kAnalogOutputBlock, 0, config);
 }
 
 bool CDeviceCommands::WriteAnalogOutput(uint8_t module, const CConfig& config) {
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    out.AppendReal(config.outputZero);
-    out.AppendReal(config.outputFull);
-    out.AppendHexByte(config.outputRange);
-    out.AppendInteger(TruncatedTenths(config.outputTimeConstant), 4);
-    return Execute(module, 'F', 0);
+    return WriteBlock(module, kAnalogOutputBlock, 0, config);
 }
 
 bool CDeviceCommands::ReadLimit(uint8_t module, int limit, CConfig& config) {
-    if (!ValidLimit(limit))
-        return false;
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    out.AppendHexByte(static_cast<uint8_t>(limit));
-    if (!Execute(module, 'G', 2 * kReal + 4))
-        return false;
-    CAsciiBuffer& in = receivePayload_;
-    const int i = limit - 1;
-    config.SetIfChanged(config.limitStatus[i], in.PopHexByte());
-    config.SetIfChanged(config.limitMode[i], in.PopHexByte());
-    config.SetIfChanged(config.limitHigh[i], in.PopReal());
-    config.SetIfChanged(config.limitLow[i], in.PopReal());
-    return true;
+    return ValidLimit(limit) && ReadBlock(module, kLimitBlock, limit - 1, config);
 }
 
 bool CDeviceCommands::WriteLimit(uint8_t module, int limit, const CConfig& config) {
-    if (!ValidLimit(limit))
-        return false;
-    const int i = limit - 1;
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    out.AppendHexByte(static_cast<uint8_t>(limit));
-    out.AppendReal(config.limitLow[i]);
-    out.AppendReal(config.limitHigh[i]);
-    out.AppendHexByte(config.limitMode[i]);
-    out.AppendHexByte(config.limitStatus[i]);
-    return Execute(module, 'H', 0);
+    return ValidLimit(limit) && WriteBlock(module, kLimitBlock, limit - 1, config);
 }
 
 bool CDeviceCommands::ReadRelayControl(uint8_t module, CConfig& config) {
-    if (!Simple(module, 'I', 9 * 2 + 4))
-        return false;
-    CAsciiBuffer& in = receivePayload_;
-    config.SetIfChanged(config.delayTime, in.PopInteger(4));
-    for (uint8_t* field : {&config.actuatorSelection, &config.relay4B, &config.relay4A,
-                           &config.relay3B, &config.relay3A, &config.acknowledgeB,
-                           &config.acknowledgeA, &config.relayB, &config.relayA})
-        config.SetIfChanged(*field, in.PopHexByte());
-    return true;
+    return ReadBlock(module, kRelayControlBlock, 0, config);
 }
 
 bool CDeviceCommands::WriteRelayControl(uint8_t module, const CConfig& config) {
-    CAsciiBuffer& out = sendPayload_;
-    out.Clear();
-    for (uint8_t field :
-         {config.relayA, config.relayB, config.acknowledgeA, config.acknowledgeB, config.relay3A,
-          config.relay3B, config.relay4A, config.relay4B, config.actuatorSelection})
-        out.AppendHexByte(field);
-    out.AppendInteger(config.delayTime, 4);
-    return Execute(module, 'J', 0);
+    return WriteBlock(module, kRelayControlBlock, 0, config);
 }
 
 bool CDeviceCommands::ReadConfigurationName(uint8_t module, CConfig& config) {
-    if (!Simple(module, 'K', 8))
-        return false;
-    config.SetIfChanged(config.configName, receivePayload_.PopText(8));
-    return true;
+    return ReadBlock(module, kConfigurationNameBlock, 0, config);
 }
 
 bool CDeviceCommands::WriteConfigurationName(uint8_t module, const CConfig& config) {
-    sendPayload_.Clear();
-    sendPayload_.AppendText(config.configName, 8);
-    return Execute(module, 'L', 0);
+    return WriteBlock(module, kConfigurationNameBlock, 0, config);
 }
 
 bool CDeviceCommands::SaveToEeprom(uint8_t module) {

@@ -9,6 +9,8 @@
 
 namespace q720 {
 
+struct WireBlock;
+
 struct MeasureValues {
     double actualValue = 0.0;
     double analogOutputPercent = 0.0;
@@ -71,6 +73,9 @@ public:
     bool WriteCalibrationValue(uint8_t module, int64_t value);
 
 private:
+    // A parameter block, at `element` of the four-element members.
+    bool ReadBlock(uint8_t module, const WireBlock& block, int element, CConfig& config);
+    bool WriteBlock(uint8_t module, const WireBlock& block, int element, const CConfig& config);
     // A command without request fields.
     bool Simple(uint8_t module, char command, int expectedLength);
     // A command whose answer needs extra time in the device.

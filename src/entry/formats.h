@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/number_text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
-// The display formats in which every number of the program is written, the conversions of
-// texts back to numbers, and the bit helpers for packed flag bytes. None depends on the locale.
+// The display formats in which every number of the program is written (the conversions of texts
+// back to numbers come with them), and the bit helpers for packed flag bytes. None depends on
+// the locale.
 namespace q720 {
 
 // "%-#10.5G" with the padding cut and a two-digit exponent (three where the value has them):
@@ -23,14 +26,6 @@ bool TestBit(uint8_t value, int bit);
 bool TestBit(uint16_t value, int bit);
 void SetBit(uint8_t& value, int bit, bool on);
 void SetBit(uint16_t& value, int bit, bool on);
-
-// Decimal text to real as the C library reads it: leading blanks skipped, longest valid prefix,
-// 0 when there is none.
-double TextToReal(const QByteArray& text);
-double TextToReal(const QString& text);
-// Decimal text to integer the same way; values beyond 32 bits saturate.
-int32_t TextToLong(const QByteArray& text);
-int32_t TextToLong(const QString& text);
 
 // printf-style formatting that always uses '.' as decimal point, whatever the locale.
 #if defined(__GNUC__)

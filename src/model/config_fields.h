@@ -5,11 +5,13 @@
 
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 // The one description of each parameter of the parameter set: its name for scripts, its label,
 // how to reach it, how it is shown, how it is entered and which dialog edits it. The tools,
-// the dialogs and the report read it from here; the file and wire codecs keep their own layouts.
+// the dialogs and the report read it from here; the file layout (model/file_layout.h) and the
+// wire blocks (comm/wire_blocks.h) are tables over the same members.
 namespace q720 {
 
 using ConfigMember =
@@ -101,6 +103,24 @@ const ConfigField* FindConfigField(std::string_view name);
 const ConfigField& FieldOf(ConfigMember member);
 // The field whose dialog control this is, with the element in `element`; nullptr if none.
 const ConfigField* FieldOfControl(int control, int* element = nullptr);
+
+template <typename T> inline constexpr bool kFourElements = false;
+template <typename T> inline constexpr bool kFourElements<std::array<T, 4>> = true;
+
+// Calls `visit` with a reference to one element of a member of `config` (const or not): the
+// member itself, or its element `element` where it has four.
+template <typename Config, typename Visitor>
+void VisitElement(Config& config, const ConfigMember& member, int element, Visitor&& visit) {
+    std::visit(
+        [&](auto pointer) {
+            auto& value = config.*pointer;
+            if constexpr (kFourElements<std::remove_cvref_t<decltype(value)>>)
+                visit(value[size_t(element)]);
+            else
+                visit(value);
+        },
+        member);
+}
 
 // The code an element of a field holds; -1 for fields that hold no codes.
 int CodeOf(const CConfig& config, const ConfigField& field, int element);

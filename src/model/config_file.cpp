@@ -1,8 +1,9 @@
 #include "model/config_file.h"
 
-#include "entry/formats.h"
 #include "model/codepage.h"
 #include "model/constants.h"
+#include "model/file_layout.h"
+#include "model/number_text.h"
 
 #include <QtEndian>
 #include <bit>
@@ -31,6 +32,12 @@ public:
         }
         out_.append(s);
     }
+    // A field of the parameter set, by the type of its member.
+    void Put(uint8_t v) { Byte(v); }
+    void Put(int32_t v) { Int32(v); }
+    void Put(double v) { Real(v); }
+    void Put(const QByteArray& s) { Text(s); }
+
     QByteArray Take() { return std::move(out_); }
 
 private:
@@ -69,6 +76,11 @@ public:
             text[i] = QChar(qFromLittleEndian<uint16_t>(p + 2 * i));
         return ToCp1252(text);
     }
+
+    void Get(uint8_t& v) { v = Byte(); }
+    void Get(int32_t& v) { v = Int32(); }
+    void Get(double& v) { v = Real(); }
+    void Get(QByteArray& s) { s = Text(); }
 
 private:
     qint64 Remaining() const { return data_.size() - pos_; }
@@ -126,47 +138,13 @@ bool StartsWithNumber(const QByteArray& text) {
 
 } // namespace
 
-QByteArray StoreConfig(const CConfig& c) {
+QByteArray StoreConfig(const CConfig& config) {
     Writer w;
     w.Text(HeaderText());
     w.Text(kFileFormatVersion);
-    w.Text(c.configName);
-    w.Real(c.machineFactor);
-    w.Byte(c.fixTime);
-    w.Byte(c.displayMode);
-    w.Real(c.minDisplayedActual);
-    w.Real(c.sensorSupply);
-    w.Real(c.triggerLevel);
-    w.Real(c.sensorCurrentMin);
-    w.Real(c.sensorCurrentMax);
-    w.Byte(c.alarmDefinition);
-    w.Byte(c.sensorType);
-    w.Byte(c.sensorInput);
-    w.Real(c.outputZero);
-    w.Real(c.outputFull);
-    w.Byte(c.outputRange);
-    w.Real(c.outputTimeConstant);
-    for (int k = 0; k < 4; ++k) {
-        w.Real(c.limitLow[k]);
-        w.Real(c.limitHigh[k]);
-        w.Byte(c.limitMode[k]);
-        w.Byte(c.limitStatus[k]);
-    }
-    w.Byte(c.relayA);
-    w.Byte(c.relayB);
-    w.Byte(c.acknowledgeA);
-    w.Byte(c.acknowledgeB);
-    w.Byte(c.relay3A);
-    w.Byte(c.relay3B);
-    w.Byte(c.relay4A);
-    w.Byte(c.relay4B);
-    w.Byte(c.actuatorSelection);
-    w.Int32(c.delayTime);
-    w.Byte(c.protectionBits1);
-    w.Byte(c.protectionBits2);
-    w.Byte(c.protectionBits3);
-    w.Byte(c.protectionBits4);
-    w.Int32(c.passNumber);
+    for (const FileField& field : FileLayout())
+        VisitElement(config, field.member, field.element,
+                     [&w](const auto& value) { w.Put(value); });
     return w.Take();
 }
 
@@ -194,44 +172,15 @@ ConfigLoadResult LoadConfig(const QByteArray& bytes, CConfig& config) {
     }
 
     CConfig c = config;
-    c.configName = r.Text();
-    c.machineFactor = r.Real();
-    c.fixTime = r.Byte();
-    c.displayMode = r.Byte();
-    c.minDisplayedActual = r.Real();
-    c.sensorSupply = r.Real();
-    c.triggerLevel = r.Real();
-    c.sensorCurrentMin = r.Real();
-    c.sensorCurrentMax = r.Real();
-    c.alarmDefinition = r.Byte();
-    c.sensorType = r.Byte();
-    // Files up to version 1.14 predate the sensor input choice: those sensors are analog.
-    c.sensorInput = version > 1.14 ? r.Byte() : 0;
-    c.outputZero = r.Real();
-    c.outputFull = r.Real();
-    c.outputRange = r.Byte();
-    c.outputTimeConstant = r.Real();
-    for (int k = 0; k < 4; ++k) {
-        c.limitLow[k] = r.Real();
-        c.limitHigh[k] = r.Real();
-        c.limitMode[k] = r.Byte();
-        c.limitStatus[k] = r.Byte();
-    }
-    c.relayA = r.Byte();
-    c.relayB = r.Byte();
-    c.acknowledgeA = r.Byte();
-    c.acknowledgeB = r.Byte();
-    c.relay3A = r.Byte();
-    c.relay3B = r.Byte();
-    c.relay4A = r.Byte();
-    c.relay4B = r.Byte();
-    c.actuatorSelection = r.Byte();
-    c.delayTime = r.Int32();
-    c.protectionBits1 = r.Byte();
-    c.protectionBits2 = r.Byte();
-    c.protectionBits3 = r.Byte();
-    c.protectionBits4 = r.Byte();
-    c.passNumber = r.Int32();
+    for (const FileField& field : FileLayout())
+        VisitElement(c, field.member, field.element, [&](auto& value) {
+            // A field the file predates reads as zero: the sensor input of older files is the
+            // analog one.
+            if (field.HeldBy(version))
+                r.Get(value);
+            else
+                value = std::remove_cvref_t<decltype(value)>{};
+        });
     if (!r.Ok())
         return result;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/converter_range.h"
 #include "string_ids.h"
 
 #include <QString>
@@ -12,9 +13,6 @@ namespace q720 {
 
 using CalibrationValues = std::array<int32_t, 6>;
 
-// The converter range of the analog output.
-inline constexpr int32_t kConverterMin = 0;
-inline constexpr int32_t kConverterMax = 4095;
 // Sent with '3' while the quartz frequency is measured.
 inline constexpr int32_t kQuartzDriveValue = 2047;
 inline constexpr int kSensorReadings = 10;

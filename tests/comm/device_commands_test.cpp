@@ -1,6 +1,7 @@
 #include "comm/device_commands.h"
 
 #include "bench.h"
+#include "support/one_field_change.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -106,6 +107,75 @@ TEST(DeviceCommandsTest, FieldsOnTheWireAndBack) {
         c.check(read);
         EXPECT_EQ(read.unwrittenChanges, 1U);
         EXPECT_EQ(read.unsavedChanges, 1U);
+    }
+}
+
+// Every parameter block, limits 1 and 2 as the parameter procedures transfer them.
+struct BlockTransfer {
+    const char* block;
+    bool (*write)(CDeviceCommands&, const CConfig&);
+    bool (*read)(CDeviceCommands&, CConfig&);
+};
+const BlockTransfer kEveryBlock[] = {
+    {"system", [](CDeviceCommands& d, const CConfig& c) { return d.WriteSystem(0, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadSystem(0, c); }},
+    {"sensor", [](CDeviceCommands& d, const CConfig& c) { return d.WriteSensor(0, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadSensor(0, c); }},
+    {"analog output",
+     [](CDeviceCommands& d, const CConfig& c) { return d.WriteAnalogOutput(0, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadAnalogOutput(0, c); }},
+    {"limit 1", [](CDeviceCommands& d, const CConfig& c) { return d.WriteLimit(0, 1, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadLimit(0, 1, c); }},
+    {"limit 2", [](CDeviceCommands& d, const CConfig& c) { return d.WriteLimit(0, 2, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadLimit(0, 2, c); }},
+    {"relay control",
+     [](CDeviceCommands& d, const CConfig& c) { return d.WriteRelayControl(0, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadRelayControl(0, c); }},
+    {"configuration name",
+     [](CDeviceCommands& d, const CConfig& c) { return d.WriteConfigurationName(0, c); },
+     [](CDeviceCommands& d, CConfig& c) { return d.ReadConfigurationName(0, c); }},
+};
+
+// What the instrument keeps: not the protection bytes and the pass number, which travel only in
+// files, nor limits 3 and 4, which it lacks; nor the sensor input before firmware 1.24.
+bool Travels(const test::FieldElement& which, double firmware) {
+    const std::string name = which.field->name;
+    if (name.starts_with("protectionBits") || name == "passNumber")
+        return false;
+    if (name.starts_with("limit") && which.element >= 2)
+        return false;
+    return name != "sensorInput" || firmware >= 1.24;
+}
+
+TEST(DeviceCommandsTest, EveryFieldTravelsAloneThroughTheInstrument) {
+    // The simulated instrument decodes the fields its own way, so a block that forgets a field,
+    // moves it or encodes it wrongly leaves a difference in its memory or in what is read back.
+    const CConfig original;
+    for (const char* firmware : {"1.24", "1.23"}) {
+        SCOPED_TRACE(firmware);
+        for (const test::FieldElement& which : test::EveryFieldElement()) {
+            SCOPED_TRACE(which.Name());
+            sim::DeviceSettings settings;
+            settings.firmware = firmware;
+            Bench b(settings, false);
+            CDeviceCommands device(b.seams);
+            double version = 0;
+            ASSERT_TRUE(device.ReadFirmwareVersion(0, version));
+            const CConfig changed = test::WithOneChange(original, which);
+            ASSERT_EQ(test::DifferingElements(original, changed), std::vector{which.Name()});
+            const CConfig& expected = Travels(which, version) ? changed : original;
+
+            for (const BlockTransfer& t : kEveryBlock)
+                ASSERT_TRUE(t.write(device, changed)) << "the " << t.block << " block failed";
+            EXPECT_EQ(test::DifferingElements(expected, b.device.Parameters()),
+                      std::vector<std::string>{})
+                << "in the instrument";
+            CConfig back = original;
+            for (const BlockTransfer& t : kEveryBlock)
+                ASSERT_TRUE(t.read(device, back)) << "the " << t.block << " block";
+            EXPECT_EQ(test::DifferingElements(expected, back), std::vector<std::string>{})
+                << "read back";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/config_fields.h"
 #include "model/config_file.h"
+#include "support/one_field_change.h"
 
 #include <QtEndian>
 #include <bit>
@@ -196,6 +197,21 @@ TEST(ConfigFile, RoundTrips) {
     // A 1.15 file read and stored again is the same file, byte for byte.
     const QByteArray file = StoreConfig(original);
     EXPECT_EQ(StoreConfig(loaded), file);
+}
+
+TEST(ConfigFile, EveryFieldRoundTripsAlone) {
+    // A field the layout forgets, or stores and loads at different places, comes back as it was
+    // or moves another field.
+    const CConfig original;
+    for (const test::FieldElement& which : test::EveryFieldElement()) {
+        SCOPED_TRACE(which.Name());
+        const CConfig changed = test::WithOneChange(original, which);
+        ASSERT_EQ(test::DifferingElements(original, changed), std::vector{which.Name()});
+        CConfig loaded = original;
+        ASSERT_EQ(LoadConfig(StoreConfig(changed), loaded).status, Status::Ok);
+        EXPECT_EQ(test::DifferingElements(changed, loaded), std::vector<std::string>{});
+        EXPECT_TRUE(SameParameters(changed, loaded)) << "reals bit for bit";
+    }
 }
 
 TEST(ConfigFile, TextLengthForms) {

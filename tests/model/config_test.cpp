@@ -89,7 +89,6 @@ TEST(Config, SameParametersSeesEveryField) {
             f.member);
         EXPECT_FALSE(SameParameters(a, b));
     }
-    EXPECT_EQ(ConfigFields().size(), 35u);
 }
 
 TEST(DeviceInfo, ModelCodesMapToRows) {
