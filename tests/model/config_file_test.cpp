@@ -116,6 +116,9 @@ TEST(ConfigFile, StandardDocumentHasTheStandardLayout) {
 TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
     CConfig c = DistinctConfig();
     c.delayTime = -42; // a file keeps the sign the line refuses
+    // Mode and status unlike each other in every limit, so their order shows.
+    c.limitMode = {1, 0, 1, 0};
+    c.limitStatus = {0, 1, 0, 1};
     const QByteArray f = StoreConfig(c);
     const int P = 30 + 6;
     ASSERT_EQ(f.size(), 201 + 6);

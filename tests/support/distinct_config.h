@@ -27,8 +27,8 @@ inline CConfig DistinctConfig() {
     c.outputTimeConstant = 2.5;
     c.limitLow = {1, 2, 3, 4};
     c.limitHigh = {5, 6, 7, 8};
-    c.limitMode = {1, 0, 1, 0};
-    c.limitStatus = {0, 1, 0, 1};
+    c.limitMode = {1, 1, 1, 1};
+    c.limitStatus = {1, 1, 1, 1};
     c.relayA = 8;
     c.relayB = 7;
     c.acknowledgeA = 1;
