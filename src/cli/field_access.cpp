@@ -1,5 +1,6 @@
 #include "cli/field_access.h"
 
+#include "entry/dialog_rules.h"
 #include "entry/field_check.h"
 #include "entry/field_text.h"
 #include "entry/formats.h"
@@ -331,28 +332,16 @@ int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
         ConfigDialog::ParameterProtection,
         ConfigDialog::ConfigurationName,
     };
+    const auto text = [&config](const ConfigField& field, int element) {
+        return ValueText(config, field, element).toLatin1();
+    };
+    const auto code = [&config](const ConfigField& field, int element) {
+        return CodeOf(config, field, element);
+    };
     int broken = 0;
     for (ConfigDialog dialog : dialogs) {
         try {
-            // Element by element, as the Limits dialog checks limit 1 whole before limit 2;
-            // dialogs of single fields have element 0 only.
-            for (int i = 0; i < 4; ++i) {
-                for (const ConfigField& field : ConfigFields()) {
-                    if (field.dialog != dialog || i >= field.Count())
-                        continue;
-                    // A code outside its table is a value no dialog could have chosen.
-                    CheckCode(config, field, i);
-                    CheckFieldRange(field, i, Control(field, i),
-                                    ValueText(config, field, i).toLatin1());
-                }
-                for (const ConfigField& low : ConfigFields()) {
-                    if (low.dialog != dialog || low.pair.highField == nullptr || i >= low.Count())
-                        continue;
-                    const ConfigField& high = *FindConfigField(low.pair.highField);
-                    CheckFieldPair(low, i, Control(low, i), ValueText(config, low, i).toLatin1(),
-                                   ValueText(config, high, i).toLatin1());
-                }
-            }
+            RunDialogRules(dialog, text, code);
         } catch (const CQXException& e) {
             e.ReportError(messages);
             ++broken;

@@ -24,11 +24,11 @@ constexpr int kOfferedRanges = 4;
 } // namespace
 
 AnalogOutputDialog::AnalogOutputDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::AnalogOutput, messages, parent) {
     setObjectName(QStringLiteral("dialog544"));
     setWindowTitle(LoadText(IDS_ANALOG_OUTPUT_TITLE));
 
-    // Edits first, in the order their rules run.
+    // Edits first, in the order their keystroke rules run.
     QLineEdit* zero = AddEdit(kZero);
     QLineEdit* full = AddEdit(kFull);
     QLineEdit* timeConstant = AddEdit(kTimeConstant);

@@ -1,6 +1,7 @@
 #include "dialogs/config_dialog.h"
 
 #include "dialogs/dialog_units.h"
+#include "entry/dialog_rules.h"
 #include "entry/entry_errors.h"
 #include "entry/field_check.h"
 #include "entry/field_text.h"
@@ -19,19 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
 namespace q720 {
 
 namespace {
-
-const ConfigField& FieldOfControlOrDie(int id, int* element) {
-    const ConfigField* field = FieldOfControl(id, element);
-    Q_ASSERT_X(field, "ConfigurationDialog", "control without a field in the field table");
-    return *field;
-}
 
 // The text as the display format writes it again; a name is cut at its first blank.
 QString NormalForm(const ConfigField& field, const QString& text) {
@@ -54,8 +48,17 @@ QString NormalForm(const ConfigField& field, const QString& text) {
 
 } // namespace
 
-ConfigurationDialog::ConfigurationDialog(IUserMessages& messages, QWidget* parent)
-    : QDialog(parent), messages_(messages) {}
+ConfigurationDialog::ConfigurationDialog(ConfigDialog dialog, IUserMessages& messages,
+                                         QWidget* parent)
+    : QDialog(parent), dialog_(dialog), messages_(messages) {}
+
+const ConfigField& ConfigurationDialog::ControlField(int id, int* element) const {
+    const ConfigField* field = FieldOfControl(id, element);
+    Q_ASSERT_X(field, "ConfigurationDialog", "control without a field in the field table");
+    // The rules on OK are those of this dialog's fields only.
+    Q_ASSERT_X(field->dialog == dialog_, "ConfigurationDialog", "control of another dialog");
+    return *field;
+}
 
 void ConfigurationDialog::SetControlName(QWidget* widget, int id) {
     widget->setObjectName(QStringLiteral("control%1").arg(id));
@@ -101,7 +104,7 @@ int ConfigurationDialog::Position(int id) const {
 
 QLineEdit* ConfigurationDialog::AddEdit(int id) {
     int element = 0;
-    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    const ConfigField& field = ControlField(id, &element);
     auto* edit = Named(new QLineEdit(this), id);
     edits_.push_back({id, edit, &field, element, {}});
     connect(edit, &QLineEdit::textChanged, this, &ConfigurationDialog::OnTextChanged);
@@ -111,7 +114,7 @@ QLineEdit* ConfigurationDialog::AddEdit(int id) {
 
 QComboBox* ConfigurationDialog::AddList(int id) {
     int element = 0;
-    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    const ConfigField& field = ControlField(id, &element);
     QStringList items;
     for (int code = 0; code < field.codeCount; ++code)
         items << CodeText(field, static_cast<uint8_t>(code));
@@ -120,7 +123,7 @@ QComboBox* ConfigurationDialog::AddList(int id) {
 
 QComboBox* ConfigurationDialog::AddList(int id, const QStringList& items) {
     int element = 0;
-    const ConfigField& field = FieldOfControlOrDie(id, &element);
+    const ConfigField& field = ControlField(id, &element);
     auto* box = Named(new QComboBox(this), id);
     box->addItems(items);
     lists_.push_back({id, box, &field, element, 0});
@@ -133,7 +136,7 @@ QComboBox* ConfigurationDialog::AddList(int id, const QStringList& items) {
 
 std::array<QRadioButton*, 2> ConfigurationDialog::AddRadioGroup(int firstId, int secondId) {
     int element = 0;
-    const ConfigField& field = FieldOfControlOrDie(firstId, &element);
+    const ConfigField& field = ControlField(firstId, &element);
     const std::array<QRadioButton*, 2> buttons{Named(new QRadioButton(this), firstId),
                                                Named(new QRadioButton(this), secondId)};
     // Its own group, so two groups never uncheck each other whatever their parents.
@@ -278,30 +281,9 @@ void ConfigurationDialog::RunKeystrokeRules() const {
 }
 
 void ConfigurationDialog::RunRangeRules() const {
-    for (const Edit& e : edits_)
-        CheckFieldRange(*e.field, e.element, e.id, ToCp1252(e.text));
-    for (const Edit& low : edits_)
-        CheckPairOf(low);
-}
-
-void ConfigurationDialog::CheckRange(int id) const {
-    if (const Edit* e = FindEdit(id))
-        CheckFieldRange(*e->field, e->element, e->id, ToCp1252(e->text));
-}
-
-void ConfigurationDialog::CheckPair(int lowId) const {
-    if (const Edit* low = FindEdit(lowId))
-        CheckPairOf(*low);
-}
-
-void ConfigurationDialog::CheckPairOf(const Edit& low) const {
-    if (!low.field->pair.highField)
-        return;
-    for (const Edit& high : edits_)
-        if (high.element == low.element &&
-            std::strcmp(high.field->name, low.field->pair.highField) == 0)
-            CheckFieldPair(*low.field, low.element, low.id, ToCp1252(low.text),
-                           ToCp1252(high.text));
+    RunDialogRules(dialog_, [this](const ConfigField& field, int element) {
+        return ToCp1252(Text(field.controls[size_t(element)]));
+    });
 }
 
 void ConfigurationDialog::OnTextChanged() {

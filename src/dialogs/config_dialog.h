@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/config.h"
+#include "model/config_fields.h"
 #include "string_ids.h"
 
 #include <QDialog>
@@ -18,18 +19,20 @@ class QRadioButton;
 namespace q720 {
 
 class IUserMessages;
-struct ConfigField;
 
 // What every configuration dialog shares: one member per control, pull and push between
 // controls and members, the keystroke rules on every change, the display-format rewrite on
 // focus loss and the range rules on OK. The fields come from the field table by control ID;
-// the order in which a dialog adds its edits is the order its rules run in.
+// the keystroke rules run in the order the dialog adds its edits, the rules on OK in the order
+// the dialog's rule table gives.
 class ConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
-    ConfigurationDialog(IUserMessages& messages, QWidget* parent = nullptr);
+    // `dialog` is the one every control's field belongs to.
+    ConfigurationDialog(ConfigDialog dialog, IUserMessages& messages, QWidget* parent = nullptr);
 
-    // Range rules, then pull and close with OK; a broken rule keeps the dialog open.
+    // The dialog's rules in their order, then pull and close with OK; a broken rule keeps the
+    // dialog open.
     void accept() override;
 
     // The control of this ID: its object name is "control<id>".
@@ -66,12 +69,6 @@ protected:
     void Pull();
     void Push();
 
-    // The range rules on OK: by default every field's range in the order the edits were added,
-    // then every low/high pair. A dialog with another order runs its own from these steps.
-    virtual void RunRangeRules() const;
-    void CheckRange(int id) const;
-    void CheckPair(int lowId) const;
-
     // Size in dialog units, grown to what the layout needs.
     void SetDialogSize(int widthUnits, int heightUnits);
 
@@ -101,6 +98,7 @@ private:
     };
 
     static void SetControlName(QWidget* widget, int id);
+    const ConfigField& ControlField(int id, int* element) const;
     void SetTabStop(const Radio& radio);
     const Edit* FindEdit(int id) const;
     const List* FindList(int id) const;
@@ -109,8 +107,9 @@ private:
     void OnTextChanged();
     void OnFocusLost();
     void RunKeystrokeRules() const;
-    void CheckPairOf(const Edit& low) const;
+    void RunRangeRules() const;
 
+    const ConfigDialog dialog_;
     IUserMessages& messages_;
     std::vector<Edit> edits_;
     std::vector<List> lists_;

@@ -16,7 +16,7 @@ constexpr int kName = 677;
 } // namespace
 
 ConfigNameDialog::ConfigNameDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::ConfigurationName, messages, parent) {
     setObjectName(QStringLiteral("dialog728"));
     setWindowTitle(QStringLiteral("Configuration  < Configuration Name >"));
 

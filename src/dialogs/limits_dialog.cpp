@@ -31,11 +31,11 @@ constexpr int kShownLimits = 2;
 } // namespace
 
 LimitsDialog::LimitsDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::Limits, messages, parent) {
     setObjectName(QStringLiteral("dialog560"));
     setWindowTitle(QStringLiteral("Configuration  < Limits >"));
 
-    // Edits first, in the order their rules run: low before high, limit by limit.
+    // Edits first, in the order their keystroke rules run: low before high, limit by limit.
     for (const LimitControls& c : kLimits) {
         AddEdit(c.low);
         AddEdit(c.high);
@@ -92,14 +92,6 @@ LimitsDialog::LimitsDialog(IUserMessages& messages, QWidget* parent)
 
 void LimitsDialog::Load(const CConfig& config) {
     LoadFields(config);
-}
-
-void LimitsDialog::RunRangeRules() const {
-    for (int n = 0; n < kShownLimits; ++n) {
-        CheckRange(kLimits[n].low);
-        CheckRange(kLimits[n].high);
-        CheckPair(kLimits[n].low);
-    }
 }
 
 void LimitsDialog::WriteBack(CConfig& config) const {

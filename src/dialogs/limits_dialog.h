@@ -13,10 +13,6 @@ public:
 
     void Load(const CConfig& config);
     void WriteBack(CConfig& config) const;
-
-protected:
-    // Limit by limit, so an error in limit 1 stops before limit 2 is looked at.
-    void RunRangeRules() const override;
 };
 
 } // namespace q720

@@ -57,7 +57,7 @@ const ProtectionItem& ItemOf(int id) {
 } // namespace
 
 ProtectionDialog::ProtectionDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::ParameterProtection, messages, parent) {
     setObjectName(QStringLiteral("dialog640"));
     setWindowTitle(QStringLiteral("Configuration  < Parameter Protection >"));
 

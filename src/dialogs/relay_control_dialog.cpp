@@ -84,7 +84,7 @@ int RelayControlDialog::SourceOfPosition(int position) {
 }
 
 RelayControlDialog::RelayControlDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::RelayControl, messages, parent) {
     setObjectName(QStringLiteral("dialog608"));
     setWindowTitle(QStringLiteral("Configuration  < Relay Control >"));
 

@@ -27,11 +27,11 @@ constexpr int kDigitalPosition = 1;
 } // namespace
 
 SensorDialog::SensorDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::Sensor, messages, parent) {
     setObjectName(QStringLiteral("dialog528"));
     setWindowTitle(LoadText(IDS_SENSOR_TITLE));
 
-    // Edits first, in the order their rules run.
+    // Edits first, in the order their keystroke rules run.
     QLineEdit* minimum = AddEdit(kCurrentMin);
     QLineEdit* maximum = AddEdit(kCurrentMax);
     const auto type = AddRadioGroup(kPassive, kActive);

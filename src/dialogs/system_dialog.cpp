@@ -28,11 +28,11 @@ QGroupBox* Group(QWidget* parent, const char* title) {
 } // namespace
 
 SystemDialog::SystemDialog(IUserMessages& messages, QWidget* parent)
-    : ConfigurationDialog(messages, parent) {
+    : ConfigurationDialog(ConfigDialog::System, messages, parent) {
     setObjectName(QStringLiteral("dialog512"));
     setWindowTitle(LoadText(IDS_SYSTEM_TITLE));
 
-    // Edits first, in the order their rules run.
+    // Edits first, in the order their keystroke rules run.
     QLineEdit* machineFactor = AddEdit(kMachineFactor);
     QLineEdit* minDisplayed = AddEdit(kMinDisplayed);
     QComboBox* fixTime = AddList(kFixTime);

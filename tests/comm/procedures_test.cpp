@@ -1,6 +1,7 @@
 #include "comm/parameter_procedures.h"
 
 #include "bench.h"
+#include "support/distinct_config.h"
 #include "support/temp_dir.h"
 #include "trace_dir_guard.h"
 
@@ -12,42 +13,7 @@ namespace {
 
 using Message = test::NotificationRecorder::Message;
 using test::Bench;
-
-// A parameter set that differs from the standard one in every transferred field.
-CConfig Distinct() {
-    CConfig c;
-    c.configName = "PUMP-7";
-    c.machineFactor = 2.5;
-    c.fixTime = 3;
-    c.displayMode = 2;
-    c.minDisplayedActual = 5.0;
-    c.alarmDefinition = 0;
-    c.sensorType = 0;
-    c.sensorInput = 1;
-    c.sensorSupply = 15.5;
-    c.triggerLevel = 1.25;
-    c.sensorCurrentMin = 2.5;
-    c.sensorCurrentMax = 20.0;
-    c.outputZero = 100.0;
-    c.outputFull = 3000.0;
-    c.outputRange = 1;
-    c.outputTimeConstant = 1.5;
-    c.limitLow = {250.0, 450.0, 0.0, 0.0};
-    c.limitHigh = {350.0, 550.0, 0.0, 0.0};
-    c.limitMode = {1, 0, 0, 0};
-    c.limitStatus = {0, 1, 0, 0};
-    c.relayA = 4;
-    c.relayB = 5;
-    c.acknowledgeA = 1;
-    c.acknowledgeB = 2;
-    c.relay3A = 6;
-    c.relay3B = 7;
-    c.relay4A = 8;
-    c.relay4B = 1;
-    c.actuatorSelection = 2;
-    c.delayTime = 30;
-    return c;
-}
+using test::DistinctConfig;
 
 // The fields that travel to the instrument and back.
 void ExpectTransferredEqual(const CConfig& a, const CConfig& b) {
@@ -100,12 +66,12 @@ sim::DeviceSettings WithParameters(const CConfig& parameters) {
 }
 
 TEST(ReadParametersTest, ReadsEveryGroupAndTheIdentity) {
-    Bench b(WithParameters(Distinct()));
+    Bench b(WithParameters(DistinctConfig()));
     b.device.SetStatusBytes({0xFE, 0x9F, 0xFD, 0xFC});
     Document doc;
     ASSERT_TRUE(ReadParameters(b.seams, doc.Job()));
 
-    ExpectTransferredEqual(doc.config, Distinct());
+    ExpectTransferredEqual(doc.config, DistinctConfig());
     EXPECT_EQ(doc.config.unwrittenChanges, 1U);
     EXPECT_EQ(doc.config.unsavedChanges, 1U);
     // Limits 3 and 4 and the protection stay as they were.
@@ -125,9 +91,9 @@ TEST(ReadParametersTest, ReadsEveryGroupAndTheIdentity) {
 }
 
 TEST(ReadParametersTest, AnInstrumentHoldingTheSameParametersChangesNothing) {
-    Bench b(WithParameters(Distinct()));
+    Bench b(WithParameters(DistinctConfig()));
     Document doc;
-    doc.config = Distinct();
+    doc.config = DistinctConfig();
     ASSERT_TRUE(ReadParameters(b.seams, doc.Job()));
     EXPECT_EQ(doc.config.unwrittenChanges, 0U);
     EXPECT_EQ(doc.config.unsavedChanges, 0U);
@@ -149,7 +115,7 @@ TEST(ReadParametersTest, NotificationsFollowEachTransactionInOrder) {
 }
 
 TEST(ReadParametersTest, AFailureHalfWayKeepsWhatWasStored) {
-    Bench b(WithParameters(Distinct()));
+    Bench b(WithParameters(DistinctConfig()));
     b.device.SetStatusBytes({0x12, 0xFF, 0x34, 0x56});
     b.device.AddFault({sim::FaultKind::NoAnswer, 'E', -1});
     b.messages.Expect(BoxAnswer::Ok);
@@ -161,8 +127,8 @@ TEST(ReadParametersTest, AFailureHalfWayKeepsWhatWasStored) {
               std::vector<QString>{
                   "Error Message  < Communication >: No answer from Q720 received !\n-> Timeout"});
     // System, sensor and status were read; the analog output and everything after it were not.
-    EXPECT_EQ(doc.config.machineFactor, 2.5);
-    EXPECT_EQ(doc.config.sensorSupply, 15.5);
+    EXPECT_EQ(doc.config.machineFactor, DistinctConfig().machineFactor);
+    EXPECT_EQ(doc.config.sensorSupply, DistinctConfig().sensorSupply);
     EXPECT_EQ(doc.device.statusBytes[0], 0x12);
     EXPECT_EQ(doc.device.statusBytes[3], 0x56);
     EXPECT_EQ(doc.config.outputFull, 2000.0);
@@ -173,7 +139,7 @@ TEST(ReadParametersTest, AFailureHalfWayKeepsWhatWasStored) {
 TEST(WriteParametersTest, WritesEveryGroupAndStoresThemInTheEeprom) {
     Bench b;
     Document doc;
-    doc.config = Distinct();
+    doc.config = DistinctConfig();
     WriteOutcome outcome{9, 0.0};
     doc.window.onMessage = [&](const Message& m) {
         if (m.message == WM_WRITE_DONE)
@@ -181,13 +147,13 @@ TEST(WriteParametersTest, WritesEveryGroupAndStoresThemInTheEeprom) {
     };
     ASSERT_TRUE(WriteParameters(b.seams, doc.Job()));
 
-    ExpectTransferredEqual(b.device.Eeprom(), Distinct());
+    ExpectTransferredEqual(b.device.Eeprom(), DistinctConfig());
     EXPECT_EQ(b.device.EepromStoreCount(), 1);
     ASSERT_EQ(doc.window.Outcomes().size(), 1U);
     EXPECT_EQ(doc.window.Outcomes()[0].message, WM_WRITE_DONE);
     EXPECT_EQ(outcome.oldFirmware, 0U);
     EXPECT_EQ(outcome.version, 1.24);
-    EXPECT_EQ(doc.device.minDisplayedValue, 5.0);
+    EXPECT_EQ(doc.device.minDisplayedValue, DistinctConfig().minDisplayedActual);
     EXPECT_EQ(doc.device.serialNumber, 12345678);
     // The store command is the last one.
     EXPECT_EQ(b.device.LastRequest().at(5), '@');
@@ -199,7 +165,7 @@ TEST(WriteParametersTest, AFailureStopsBeforeTheEepromStore) {
     b.device.AddFault({sim::FaultKind::DeviceError, 'H', 1, 0x0A});
     b.messages.Expect(BoxAnswer::Ok);
     Document doc;
-    doc.config = Distinct();
+    doc.config = DistinctConfig();
     EXPECT_FALSE(WriteParameters(b.seams, doc.Job()));
     EXPECT_EQ(doc.window.Outcomes(), (std::vector<Message>{{WM_WRITE_FAILED, 0, 0}}));
     EXPECT_EQ(b.device.EepromStoreCount(), 0);

@@ -27,23 +27,6 @@ namespace {
 
 using ConfigCommand = AppTest;
 
-// A shown, active dialog whose boxes go to the recorder.
-template <class Dialog>
-std::unique_ptr<Dialog> Open(MessageRecorder& messages, CConfig config = {}) {
-    auto dialog = std::make_unique<Dialog>(messages);
-    dialog->Load(config);
-    dialog->show();
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    return dialog;
-}
-
-std::unique_ptr<ConfigurationDialog> OpenById(MessageRecorder& messages, int dialogId) {
-    if (dialogId == 512)
-        return Open<SystemDialog>(messages);
-    return Open<ConfigNameDialog>(messages);
-}
-
 } // namespace
 
 TEST(SystemDialog, ShowsItsControlsTextsAndItems) {
@@ -92,15 +75,6 @@ TEST(ConfigNameDialog, ShowsItsControls) {
 }
 
 namespace {
-struct KeystrokeCase {
-    const char* name;
-    int dialog;
-    int control;
-    const char* typed;
-    const char* caption;
-    const char* message; // nullptr: no box
-    const char* left;
-};
 constexpr KeystrokeCase kKeystrokeCases[] = {
     {"SixthMantissaDigit", 512, 514, "1.23456", "Invalid Input  < Machine Factor >",
      "Maximum 5 mantissa digits are allowed !", "1.2345"},
@@ -117,26 +91,7 @@ class DialogKeystroke : public ::testing::TestWithParam<KeystrokeCase> {};
 } // namespace
 
 TEST_P(DialogKeystroke, BoxThenTheCharacterIsRemoved) {
-    const KeystrokeCase& c = GetParam();
-    MessageRecorder messages;
-    if (c.message)
-        messages.Expect(BoxAnswer::Ok);
-    auto dialog = OpenById(messages, c.dialog);
-    QLineEdit* edit = EditOf(*dialog, c.control);
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-    EXPECT_EQ(edit->text(), c.left);
-    EXPECT_EQ(dialog->Text(c.control), c.left);
-    if (c.message) {
-        ASSERT_EQ(messages.Boxes().size(), 1u);
-        EXPECT_EQ(messages.Boxes()[0].caption, c.caption);
-        EXPECT_EQ(messages.Boxes()[0].text, c.message);
-        EXPECT_EQ(messages.Boxes()[0].icon, BoxIcon::Error);
-    } else {
-        EXPECT_TRUE(messages.Boxes().empty());
-    }
-    EXPECT_FALSE(IsMessageBoxActive());
+    RunKeystrokeCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, DialogKeystroke, ::testing::ValuesIn(kKeystrokeCases),

@@ -26,40 +26,6 @@ namespace {
 
 using ConfigCommand = AppTest;
 
-void Retype(QLineEdit* edit, const char* text) {
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
-}
-
-std::unique_ptr<ConfigurationDialog> Make(MessageRecorder& messages, int dialogId) {
-    if (dialogId == 560)
-        return std::make_unique<LimitsDialog>(messages);
-    if (dialogId == 608)
-        return std::make_unique<RelayControlDialog>(messages);
-    return std::make_unique<ProtectionDialog>(messages);
-}
-
-void LoadInto(ConfigurationDialog& dialog, const CConfig& config) {
-    if (auto* d = qobject_cast<LimitsDialog*>(&dialog))
-        d->Load(config);
-    else if (auto* d = qobject_cast<RelayControlDialog*>(&dialog))
-        d->Load(config);
-    else if (auto* d = qobject_cast<ProtectionDialog*>(&dialog))
-        d->Load(config);
-}
-
-// A shown, active dialog whose boxes go to the recorder.
-std::unique_ptr<ConfigurationDialog> Open(MessageRecorder& messages, int dialogId,
-                                          const CConfig& config = {}) {
-    auto dialog = Make(messages, dialogId);
-    LoadInto(*dialog, config);
-    dialog->show();
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    return dialog;
-}
-
 // Texts of controls that have an ID, and whether each is shown in the open dialog.
 struct ControlCase {
     int id;
@@ -82,7 +48,7 @@ void ExpectControls(QWidget& dialog, const std::vector<ControlCase>& controls) {
 
 TEST(LimitsDialog, ShowsLimitsOneAndTwoAndOnlyTheFramesOfThreeAndFour) {
     MessageRecorder messages;
-    auto dialog = Open(messages, 560);
+    auto dialog = OpenById(messages, 560);
     EXPECT_EQ(dialog->windowTitle(), "Configuration  < Limits >");
     ExpectControls(*dialog, {
                                 {593, "Limit 1", true},
@@ -117,7 +83,7 @@ TEST(LimitsDialog, ShowsLimitsOneAndTwoAndOnlyTheFramesOfThreeAndFour) {
 
 TEST(RelayControlDialog, ShowsItsControlsAndItsOwnListTexts) {
     MessageRecorder messages;
-    auto dialog = Open(messages, 608);
+    auto dialog = OpenById(messages, 608);
     EXPECT_EQ(dialog->windowTitle(), "Configuration  < Relay Control >");
     ExpectControls(*dialog, {
                                 {609, "Switching of Control A/B", true},
@@ -163,7 +129,7 @@ TEST(RelayControlDialog, ShowsItsControlsAndItsOwnListTexts) {
 
 TEST(ProtectionDialog, ShowsEighteenBoxesEachBesideItsDisplayName) {
     MessageRecorder messages;
-    auto dialog = Open(messages, 640);
+    auto dialog = OpenById(messages, 640);
     EXPECT_EQ(dialog->windowTitle(), "Configuration  < Parameter Protection >");
     const std::pair<int, const char*> boxes[] = {
         {641, "Fix Time"},
@@ -211,15 +177,6 @@ TEST(ProtectionDialog, ShowsEighteenBoxesEachBesideItsDisplayName) {
 }
 
 namespace {
-struct KeystrokeCase {
-    const char* name;
-    int dialog;
-    int control;
-    const char* typed;
-    const char* caption;
-    const char* message; // nullptr: no box
-    const char* left;
-};
 constexpr KeystrokeCase kKeystrokeCases[] = {
     {"LimitOneLowSeventhDigit", 560, 565, "1.234567", "Invalid Input  < Limit 1 : Limit Low >",
      "Maximum 6 mantissa digits are allowed !", "1.23456"},
@@ -239,22 +196,7 @@ class LimitsRelayProtectionKeystroke : public ::testing::TestWithParam<Keystroke
 } // namespace
 
 TEST_P(LimitsRelayProtectionKeystroke, BoxThenTheCharacterIsRemoved) {
-    const KeystrokeCase& c = GetParam();
-    MessageRecorder messages;
-    if (c.message)
-        messages.Expect(BoxAnswer::Ok);
-    auto dialog = Open(messages, c.dialog);
-    QLineEdit* edit = EditOf(*dialog, c.control);
-    Retype(edit, c.typed);
-    EXPECT_EQ(edit->text(), c.left);
-    EXPECT_EQ(dialog->Text(c.control), c.left);
-    if (c.message) {
-        ASSERT_EQ(messages.Boxes().size(), 1u);
-        EXPECT_EQ(messages.Boxes()[0].caption, c.caption);
-        EXPECT_EQ(messages.Boxes()[0].text, c.message);
-    } else {
-        EXPECT_TRUE(messages.Boxes().empty());
-    }
+    RunKeystrokeCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, LimitsRelayProtectionKeystroke, ::testing::ValuesIn(kKeystrokeCases),
@@ -323,9 +265,9 @@ TEST_P(LimitsRelayProtectionOk, RangeRulesInTheDialogsOrder) {
     MessageRecorder messages;
     CConfig config;
     config.limitStatus = {1, 1, 1, 1};
-    auto dialog = Open(messages, c.dialog, config);
+    auto dialog = OpenById(messages, c.dialog, config);
     for (const Typed& t : c.typed)
-        Retype(EditOf(*dialog, t.control), t.text);
+        Type(*dialog, t.control, t.text);
     if (c.line)
         messages.Expect(BoxAnswer::Ok);
     Click(*dialog, 1);
@@ -362,8 +304,8 @@ TEST(LimitsRelayProtection, LeavingANumberRewritesItInItsDisplayFormat) {
     for (const RewriteCase& c : kRewriteCases) {
         SCOPED_TRACE(c.typed);
         MessageRecorder messages;
-        auto dialog = Open(messages, c.dialog);
-        Retype(EditOf(*dialog, c.control), c.typed);
+        auto dialog = OpenById(messages, c.dialog);
+        Type(*dialog, c.control, c.typed);
         dialog->Control(c.leaveTo)->setFocus();
         EXPECT_EQ(EditOf(*dialog, c.control)->text(), c.shown);
         EXPECT_EQ(dialog->Text(c.control), c.shown);
@@ -378,14 +320,14 @@ TEST(LimitsDialog, HiddenLimitsAreLoadedAndWrittenBackUnchecked) {
     config.limitHigh = {10, 20, 0, 1e9};
     config.limitMode = {1, 0, 1, 0};
     config.limitStatus = {0, 1, 1, 0};
-    auto dialog = Open(messages, 560, config);
+    auto dialog = OpenById(messages, 560, config);
     EXPECT_EQ(EditOf(*dialog, 567)->text(), "1.2346");
     EXPECT_EQ(EditOf(*dialog, 564)->text(), "1.0000E+09");
     EXPECT_EQ(ListOf(*dialog, 573)->currentText(), "Inverse");
     EXPECT_EQ(ListOf(*dialog, 570)->currentText(), "Off");
     ListOf(*dialog, 574)->setCurrentIndex(1);
     ListOf(*dialog, 569)->setCurrentIndex(1);
-    Retype(EditOf(*dialog, 561), "12.5");
+    Type(*dialog, 561, "12.5");
     Click(*dialog, 1);
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(messages.Boxes().empty());
@@ -425,7 +367,7 @@ TEST_P(RelaySource, VisibleListsSkipLimitsThreeAndFour) {
     MessageRecorder messages;
     CConfig config;
     (c.control == 617 ? config.relayA : config.relayB) = c.stored;
-    auto dialog = Open(messages, 608, config);
+    auto dialog = OpenById(messages, 608, config);
     QComboBox* list = ListOf(*dialog, c.control);
     EXPECT_EQ(list->currentIndex(), c.shown);
     if (c.picked >= 0)
@@ -454,7 +396,7 @@ TEST(RelayControlDialog, HiddenSourcesAndAnUnlistedActuatorComeBackUnchanged) {
     config.acknowledgeB = 1;
     config.actuatorSelection = 2;
     config.delayTime = 1500;
-    auto dialog = Open(messages, 608, config);
+    auto dialog = OpenById(messages, 608, config);
     EXPECT_EQ(ListOf(*dialog, 611)->currentIndex(), -1);
     EXPECT_EQ(ListOf(*dialog, 621)->currentText(), "Limit 3");
     EXPECT_EQ(ListOf(*dialog, 632)->currentText(), "Window");
@@ -502,7 +444,7 @@ TEST(ProtectionDialog, ABoxIsTickedExactlyWhenItsBitIsZero) {
         config.protectionBits2 = c.bytes[1];
         config.protectionBits3 = c.bytes[2];
         config.protectionBits4 = c.bytes[3];
-        auto dialog = Open(messages, 640, config);
+        auto dialog = OpenById(messages, 640, config);
         auto& protection = static_cast<ProtectionDialog&>(*dialog);
         for (int id : all) {
             const bool ticked = std::find(c.ticked.begin(), c.ticked.end(), id) != c.ticked.end();
@@ -519,7 +461,7 @@ TEST(ProtectionDialog, ClicksSetTheirBitsAndOtherBitsPassThrough) {
     config.protectionBits2 = 255;
     config.protectionBits3 = 0xA7; // bits 2 to 7 have no box
     config.protectionBits4 = 0x5A;
-    auto dialog = Open(messages, 640, config);
+    auto dialog = OpenById(messages, 640, config);
     auto& protection = static_cast<ProtectionDialog&>(*dialog);
 
     Click(*dialog, 641);
@@ -539,7 +481,7 @@ TEST(ProtectionDialog, ClicksSetTheirBitsAndOtherBitsPassThrough) {
     Click(*dialog, 644);
     Click(*dialog, 645);
     Click(*dialog, 641);
-    Retype(EditOf(*dialog, 660), "12");
+    Type(*dialog, 660, "12");
     protection.WriteBack(out);
     EXPECT_EQ(out.protectionBits1, 255);
     EXPECT_EQ(out.protectionBits3, 0xA4);
@@ -568,7 +510,7 @@ TEST_F(ConfigCommand, LimitsAndRelayControlOkWithoutChangeLeaveTheDocumentUnmodi
 TEST_F(ConfigCommand, LimitsAndRelayControlOkStoreEditsAndPicks) {
     ASSERT_TRUE(Start());
     WhenModal<LimitsDialog>([](LimitsDialog& dialog) {
-        Retype(EditOf(dialog, 566), "150");
+        Type(dialog, 566, "150");
         ListOf(dialog, 574)->setCurrentIndex(1);
         Click(dialog, 1);
     });
@@ -579,7 +521,7 @@ TEST_F(ConfigCommand, LimitsAndRelayControlOkStoreEditsAndPicks) {
 
     WhenModal<RelayControlDialog>([](RelayControlDialog& dialog) {
         ListOf(dialog, 626)->setCurrentIndex(5);
-        Retype(EditOf(dialog, 613), "30");
+        Type(dialog, 613, "30");
         Click(dialog, 1);
     });
     ASSERT_TRUE(Frame().RunCommand(ID_CONFIG_RELAY_CONTROL));
@@ -593,7 +535,7 @@ TEST_F(ConfigCommand, CancelInLimitsAndRelayControlChangesNothing) {
     for (int command : {ID_CONFIG_LIMITS, ID_CONFIG_RELAY_CONTROL}) {
         SCOPED_TRACE(command);
         WhenModal<ConfigurationDialog>([command](ConfigurationDialog& dialog) {
-            Retype(EditOf(dialog, command == ID_CONFIG_LIMITS ? 565 : 613), "7");
+            Type(dialog, command == ID_CONFIG_LIMITS ? 565 : 613, "7");
             ListOf(dialog, command == ID_CONFIG_LIMITS ? 569 : 617)->setCurrentIndex(1);
             Click(dialog, 2);
         });

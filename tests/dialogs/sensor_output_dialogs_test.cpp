@@ -25,29 +25,6 @@ using SensorOutputCommand = AppTest;
 constexpr int kSensor = 528;
 constexpr int kOutput = 544;
 
-void Type(QWidget& dialog, int id, const char* text) {
-    QLineEdit* edit = EditOf(dialog, id);
-    edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, QString::fromLatin1(text));
-}
-
-template <class Dialog>
-std::unique_ptr<Dialog> Open(MessageRecorder& messages, const CConfig& config = {}) {
-    auto dialog = std::make_unique<Dialog>(messages);
-    dialog->Load(config);
-    dialog->show();
-    dialog->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    return dialog;
-}
-
-std::unique_ptr<ConfigurationDialog> OpenById(MessageRecorder& messages, int dialogId) {
-    if (dialogId == kSensor)
-        return Open<SensorDialog>(messages);
-    return Open<AnalogOutputDialog>(messages);
-}
-
 // Which of the sensor dialog's controls are enabled, in the order 279, 280, 537 ... 542.
 std::vector<bool> SensorEnabling(QWidget& dialog) {
     std::vector<bool> enabled;
@@ -155,55 +132,26 @@ TEST(AnalogOutputDialog, ShowsItsControlsAndOnlyTheFourOfferedRanges) {
 }
 
 namespace {
-struct KeystrokeCase {
-    const char* name;
-    int dialog;
-    int control;
-    const char* typed;
-    const char* message; // nullptr: no box
-    const char* left;
-};
 constexpr KeystrokeCase kKeystrokeCases[] = {
-    {"CurrentThirdDigit", kSensor, 538, "125",
-     "Invalid Input  < Sensor Current Minimum >: Before the decimal point there are maximum 2 "
-     "digits allowed !",
-     "12"},
-    {"CurrentSecondDecimal", kSensor, 541, "2.55",
-     "Invalid Input  < Sensor Current Maximum >: After the decimal point there is maximum 1 "
-     "digit allowed !",
-     "2.5"},
-    {"CurrentAboveRangePassesWhileTyping", kSensor, 538, "25.5", nullptr, "25.5"},
-    {"SixZeroDigitsPass", kOutput, 547, "123456", nullptr, "123456"},
-    {"SeventhFullDigit", kOutput, 549, "1234567",
-     "Invalid Input  < Full Value >: Maximum 6 mantissa digits are allowed !", "123456"},
-    {"TimeConstantSecondDigit", kOutput, 511, "10",
-     "Invalid Input  < Time Constant >: Before the decimal point there are maximum 1 digits "
-     "allowed !",
-     "1"},
-    {"TimeConstantSecondDecimal", kOutput, 511, "0.25",
-     "Invalid Input  < Time Constant >: After the decimal point there is maximum 1 digit "
-     "allowed !",
-     "0.2"},
-    {"TimeConstantPasses", kOutput, 511, "2.5", nullptr, "2.5"},
+    {"CurrentThirdDigit", kSensor, 538, "125", "Invalid Input  < Sensor Current Minimum >",
+     "Before the decimal point there are maximum 2 digits allowed !", "12"},
+    {"CurrentSecondDecimal", kSensor, 541, "2.55", "Invalid Input  < Sensor Current Maximum >",
+     "After the decimal point there is maximum 1 digit allowed !", "2.5"},
+    {"CurrentAboveRangePassesWhileTyping", kSensor, 538, "25.5", nullptr, nullptr, "25.5"},
+    {"SixZeroDigitsPass", kOutput, 547, "123456", nullptr, nullptr, "123456"},
+    {"SeventhFullDigit", kOutput, 549, "1234567", "Invalid Input  < Full Value >",
+     "Maximum 6 mantissa digits are allowed !", "123456"},
+    {"TimeConstantSecondDigit", kOutput, 511, "10", "Invalid Input  < Time Constant >",
+     "Before the decimal point there are maximum 1 digits allowed !", "1"},
+    {"TimeConstantSecondDecimal", kOutput, 511, "0.25", "Invalid Input  < Time Constant >",
+     "After the decimal point there is maximum 1 digit allowed !", "0.2"},
+    {"TimeConstantPasses", kOutput, 511, "2.5", nullptr, nullptr, "2.5"},
 };
 class SensorOutputKeystroke : public ::testing::TestWithParam<KeystrokeCase> {};
 } // namespace
 
 TEST_P(SensorOutputKeystroke, BoxThenTheCharacterIsRemoved) {
-    const KeystrokeCase& c = GetParam();
-    MessageRecorder messages;
-    if (c.message)
-        messages.Expect(BoxAnswer::Ok);
-    auto dialog = OpenById(messages, c.dialog);
-    Type(*dialog, c.control, c.typed);
-    EXPECT_EQ(EditOf(*dialog, c.control)->text(), c.left);
-    EXPECT_EQ(dialog->Text(c.control), c.left);
-    if (c.message) {
-        ASSERT_EQ(messages.Lines().size(), 1u);
-        EXPECT_EQ(messages.Lines()[0], c.message);
-    } else {
-        EXPECT_TRUE(messages.Lines().empty());
-    }
+    RunKeystrokeCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(, SensorOutputKeystroke, ::testing::ValuesIn(kKeystrokeCases),

@@ -30,13 +30,6 @@ void Show(QWidget& dialog) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
-void Type(QWidget& dialog, int id, const QString& text) {
-    QLineEdit* edit = EditOf(dialog, id);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
 QPushButton* Button(QWidget& dialog, int id) {
     return Find<QPushButton>(dialog, id);
 }

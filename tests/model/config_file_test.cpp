@@ -1,5 +1,6 @@
 #include "model/config_fields.h"
 #include "model/config_file.h"
+#include "support/distinct_config.h"
 #include "support/one_field_change.h"
 
 #include <QtEndian>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace q720;
+using q720::test::DistinctConfig;
 using Status = ConfigLoadResult::Status;
 
 namespace {
@@ -48,47 +50,6 @@ double RealAt(const QByteArray& f, int offset) {
     uint64_t v;
     std::memcpy(&v, f.constData() + offset, 8);
     return std::bit_cast<double>(qFromLittleEndian(v));
-}
-
-// A parameter set with a distinct value in every field.
-CConfig Distinct() {
-    CConfig c;
-    c.configName = "TEST-1";
-    c.machineFactor = 123456.789;
-    c.fixTime = 10;
-    c.displayMode = 5;
-    c.minDisplayedActual = 0.1;
-    c.alarmDefinition = 0;
-    c.sensorType = 0;
-    c.sensorInput = 1;
-    c.sensorSupply = 24.0;
-    c.triggerLevel = 2.5;
-    c.sensorCurrentMin = 4.3;
-    c.sensorCurrentMax = 20.0;
-    c.outputZero = 10.0;
-    c.outputFull = 3000.0;
-    c.outputRange = 3;
-    c.outputTimeConstant = 2.5;
-    c.limitLow = {1, 2, 3, 4};
-    c.limitHigh = {5, 6, 7, 8};
-    c.limitMode = {1, 0, 1, 0};
-    c.limitStatus = {0, 1, 0, 1};
-    c.relayA = 8;
-    c.relayB = 7;
-    c.acknowledgeA = 1;
-    c.acknowledgeB = 2;
-    c.relay3A = 4;
-    c.relay3B = 5;
-    c.relay4A = 6;
-    c.relay4B = 1;
-    c.actuatorSelection = 2;
-    c.delayTime = -42;
-    c.protectionBits1 = 0x81;
-    c.protectionBits2 = 0x42;
-    c.protectionBits3 = 0x03;
-    c.protectionBits4 = 0xA5;
-    c.passNumber = 123456;
-    return c;
 }
 
 // The bytes of a file of the given version, with or without the sensor input byte.
@@ -154,7 +115,11 @@ TEST(ConfigFile, StandardDocumentHasTheStandardLayout) {
 }
 
 TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
-    CConfig c = Distinct();
+    CConfig c = DistinctConfig();
+    c.delayTime = -42; // a file keeps the sign the line refuses
+    // Mode and status unlike each other in every limit, so their order shows.
+    c.limitMode = {1, 0, 1, 0};
+    c.limitStatus = {0, 1, 0, 1};
     const QByteArray f = StoreConfig(c);
     const int P = 30 + 6;
     ASSERT_EQ(f.size(), 201 + 6);
@@ -169,7 +134,7 @@ TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
     EXPECT_EQ(f.mid(P + 50, 3), QByteArray("\x00\x00\x01", 3)) << "alarm, sensor type, input";
     EXPECT_EQ(RealAt(f, P + 53), 10.0);
     EXPECT_EQ(RealAt(f, P + 61), 3000.0);
-    EXPECT_EQ(f[P + 69], 3);
+    EXPECT_EQ(f[P + 69], 1);
     EXPECT_EQ(RealAt(f, P + 70), 2.5);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(RealAt(f, P + 78 + 18 * k), c.limitLow[k]);
@@ -184,7 +149,7 @@ TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
 }
 
 TEST(ConfigFile, RoundTrips) {
-    CConfig original = Distinct();
+    CConfig original = DistinctConfig();
     original.unwrittenChanges = original.unsavedChanges = 1;
     CConfig loaded;
     ConfigLoadResult r = LoadConfig(StoreConfig(original), loaded);
@@ -277,7 +242,7 @@ TEST(ConfigFile, OlderVersionsLackTheSensorInput) {
 }
 
 TEST(ConfigFile, RefusedFiles) {
-    const QByteArray good = StoreConfig(Distinct());
+    const QByteArray good = StoreConfig(DistinctConfig());
     QByteArray newer = good;
     newer.replace(25, 4, "1.16");
     QByteArray otherDevice = good;

@@ -1,6 +1,7 @@
 #include "model/config.h"
 #include "model/config_fields.h"
 #include "model/device_info.h"
+#include "support/distinct_config.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,6 +90,27 @@ TEST(Config, SameParametersSeesEveryField) {
             f.member);
         EXPECT_FALSE(SameParameters(a, b));
     }
+}
+
+TEST(Config, TheDistinctTestSetChangesEveryElement) {
+    // An element it left standard would pass a round trip that forgot it.
+    const CConfig distinct = test::DistinctConfig();
+    for (const ConfigField& f : ConfigFields())
+        for (int i = 0; i < f.Count(); ++i) {
+            CConfig one;
+            std::visit(
+                [&](auto member) {
+                    auto& v = one.*member;
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::array<double, 4>> ||
+                                  std::is_same_v<T, std::array<uint8_t, 4>>)
+                        v[size_t(i)] = (distinct.*member)[size_t(i)];
+                    else
+                        v = distinct.*member;
+                },
+                f.member);
+            EXPECT_FALSE(SameParameters(one, CConfig{})) << f.name << "[" << i << "]";
+        }
 }
 
 TEST(DeviceInfo, ModelCodesMapToRows) {
