@@ -20,13 +20,6 @@ QVariant AppSettings::Value(const QString& section, const QString& key) const {
     return store_->value(KeyPath(section, key));
 }
 
-int AppSettings::IntValue(const QString& section, const QString& key, int fallback) const {
-    const QVariant v = Value(section, key);
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return v.isValid() && ok ? n : fallback;
-}
-
 void AppSettings::SetValue(const QString& section, const QString& key, const QVariant& value) {
     store_->setValue(KeyPath(section, key), value);
 }

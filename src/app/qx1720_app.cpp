@@ -76,15 +76,13 @@ QString CQX1720App::SimulatedDevice() const {
 
 void CQX1720App::ReadSettings() {
     recentFiles_.Load(settings_);
-    m_serialNumberEnabled =
-        MatchesServiceCode(settings_.Get(settings::kServiceSerialNumber), kSerialNumberCode);
-    m_calibrationEnabled =
-        MatchesServiceCode(settings_.Get(settings::kServiceCalibration), kCalibrationCode);
-    m_moduleAddressEnabled =
-        MatchesServiceCode(settings_.Get(settings::kServiceModuleAddress), kModuleAddressCode);
+    const ServiceAccess access = ReadServiceAccess(settings_.Store());
+    m_serialNumberEnabled = access.serialNumber;
+    m_calibrationEnabled = access.calibration;
+    m_moduleAddressEnabled = access.moduleAddress;
     m_displayInterval = StoredDisplayInterval(settings_.Store());
     m_commPort = settings_.Get(settings::kCommPort);
-    m_answerDelay = settings_.Get(settings::kAnswerDelay);
+    m_answerDelay = static_cast<int32_t>(StoredAnswerDelay(settings_.Store()));
     SetTraceDirectory(settings_.Get(settings::kTraceDirectory));
     // Said where the user looks, and on standard error for a program started from a terminal.
     SetTraceWarning([this](const QString& text) {

@@ -8,12 +8,6 @@
 namespace q720 {
 
 namespace {
-QString Section() {
-    return QLatin1String(settings::kRecentFileSection);
-}
-QString Key(int index) {
-    return QStringLiteral("File%1").arg(index + 1);
-}
 bool SameFile(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
@@ -22,7 +16,7 @@ bool SameFile(const QString& a, const QString& b) {
 void RecentFileList::Load(const AppSettings& settings) {
     entries_.clear();
     for (int i = 0; i < kSize; ++i) {
-        const QString path = settings.Value(Section(), Key(i)).toString();
+        const QString path = settings.Get(settings::RecentFile(i));
         if (!path.isEmpty())
             entries_.append(path);
     }
@@ -31,9 +25,9 @@ void RecentFileList::Load(const AppSettings& settings) {
 void RecentFileList::Save(AppSettings& settings) const {
     for (int i = 0; i < kSize; ++i) {
         if (i < entries_.size())
-            settings.SetValue(Section(), Key(i), entries_[i]);
+            settings.Set(settings::RecentFile(i), entries_[i]);
         else
-            settings.Remove(Section(), Key(i));
+            settings.Remove(settings::RecentFile(i));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/settings_catalogue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,10 @@ namespace q720 {
 
 class AppSettings;
 
-// The most recently opened or saved files, newest first, kept in "Recent File List" as
-// "File1".."File4".
+// The most recently opened or saved files, newest first, kept as settings::RecentFile.
 class RecentFileList {
 public:
-    static constexpr int kSize = 4;
+    static constexpr int kSize = settings::kRecentFileCount;
 
     void Load(const AppSettings& settings);
     void Save(AppSettings& settings) const;

@@ -8,37 +8,27 @@
 
 namespace q720 {
 
-namespace {
-QString Section() {
-    return QLatin1String(settings::kPlacementSection);
-}
-} // namespace
-
 void WritePlacement(AppSettings& settings, const WindowPlacement& p) {
-    const std::pair<const char*, int> entries[] = {
-        {"wp.flags", p.flags},
-        {"wp.showCmd", p.showCmd},
-        {"wp.top", p.top},
-        {"wp.left", p.left},
-        {"wp.bottom", p.bottom},
-        {"wp.right", p.right},
-        {"wp.ptMinPosition.x", p.minX},
-        {"wp.ptMinPosition.y", p.minY},
-        {"wp.ptMaxPosition.x", p.maxX},
-        {"wp.ptMaxPosition.y", p.maxY},
+    const std::pair<const IntegerSetting&, int> entries[] = {
+        {settings::kPlacementFlags, p.flags},   {settings::kPlacementShowCmd, p.showCmd},
+        {settings::kPlacementTop, p.top},       {settings::kPlacementLeft, p.left},
+        {settings::kPlacementBottom, p.bottom}, {settings::kPlacementRight, p.right},
+        {settings::kPlacementMinX, p.minX},     {settings::kPlacementMinY, p.minY},
+        {settings::kPlacementMaxX, p.maxX},     {settings::kPlacementMaxY, p.maxY},
     };
-    for (const auto& [key, value] : entries)
-        settings.SetValue(Section(), QLatin1String(key), value);
+    for (const auto& [setting, value] : entries)
+        settings.Set(setting, value);
 }
 
 std::optional<WindowPlacement> ReadPlacement(const AppSettings& settings) {
     WindowPlacement p;
-    const std::pair<const char*, int*> entries[] = {
-        {"wp.flags", &p.flags}, {"wp.showCmd", &p.showCmd}, {"wp.left", &p.left},
-        {"wp.top", &p.top},     {"wp.right", &p.right},     {"wp.bottom", &p.bottom},
+    const std::pair<const IntegerSetting&, int*> entries[] = {
+        {settings::kPlacementFlags, &p.flags}, {settings::kPlacementShowCmd, &p.showCmd},
+        {settings::kPlacementLeft, &p.left},   {settings::kPlacementTop, &p.top},
+        {settings::kPlacementRight, &p.right}, {settings::kPlacementBottom, &p.bottom},
     };
-    for (const auto& [key, field] : entries) {
-        *field = settings.IntValue(Section(), QLatin1String(key), -1);
+    for (const auto& [setting, field] : entries) {
+        *field = settings.Get(setting);
         if (*field == -1)
             return std::nullopt;
     }

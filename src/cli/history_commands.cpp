@@ -32,8 +32,10 @@ QString OneLine(QString text) {
 void AddDatabaseOption(Usage& usage) {
     usage.AddOption("", "database", "FILE",
                     "Use this history database instead of the one the desktop program's "
-                    "settings name (\"Settings\"/\"HistoryDatabase\", by default history.sqlite "
-                    "in the user's data folder; a relative setting is taken in that folder).");
+                    "settings name (" +
+                        SettingName(settings::kHistoryDatabase) +
+                        ", by default history.sqlite in the user's data folder; a relative "
+                        "setting is taken in that folder).");
 }
 
 QString DatabasePath(const Usage& usage) {

@@ -7,6 +7,7 @@
 #include "comm/port_link.h"
 #include "comm/stop_request.h"
 #include "entry/entry_errors.h"
+#include "model/settings_catalogue.h"
 #include "service/calibration_service.h"
 #include "service/serial_number_service.h"
 #include "service/service_codes.h"
@@ -38,13 +39,13 @@ void TellServiceMode(const char* command, ServiceOutcome outcome, ServiceMode mo
 constexpr uint8_t kModule = 0;
 
 // The code is looked for before anything else happens: without it nothing is sent.
-bool Unlocked(const char* command, bool ServiceAccess::*function, const char* key,
+bool Unlocked(const char* command, bool ServiceAccess::*function, const TextSetting& code,
               const char* name) {
     if (ReadServiceAccess(*OpenUserSettings()).*function)
         return true;
     PrintError(QStringLiteral("q720ctl %1: the service code for %2 is missing (settings "
-                              "\"Service\"/\"%3\"); nothing has been sent")
-                   .arg(QLatin1String(command), QLatin1String(name), QLatin1String(key)));
+                              "%3); nothing has been sent")
+                   .arg(QLatin1String(command), QLatin1String(name), SettingName(code)));
     return false;
 }
 
@@ -75,7 +76,8 @@ int RunSerial(const QStringList& arguments) {
     Usage usage("serial", "",
                 "Reads the instrument's serial number; with --set, writes a changed number as "
                 "the Serial Number service function does. Needs the serial number service code "
-                "in the settings (\"Service\"/\"PW-SerialNumber\").");
+                "in the settings (" +
+                    SettingName(settings::kServiceSerialNumber) + ").");
     AddLinkOptions(usage, kSerialNumberLogName);
     usage.AddOption("", "set", "N",
                     "The new serial number, up to 8 digits. A text that differs from the number "
@@ -86,7 +88,8 @@ int RunSerial(const QStringList& arguments) {
     const QByteArray text = usage.Value(QStringLiteral("set")).toLatin1();
 
     CliMessages messages;
-    if (!Unlocked("serial", &ServiceAccess::serialNumber, "PW-SerialNumber", "Serial Number"))
+    if (!Unlocked("serial", &ServiceAccess::serialNumber, settings::kServiceSerialNumber,
+                  "Serial Number"))
         return 1;
     if (set && !text.isEmpty()) {
         try {
@@ -144,7 +147,8 @@ int RunCalibrate(const QStringList& arguments) {
                 "show: reads the calibration values as the Calibration service function does "
                 "(status bytes, service code, values), prints them as its selection dialog "
                 "shows them and leaves service mode as its Cancel does. Needs the calibration "
-                "service code in the settings (\"Service\"/\"PW-Calibration\").");
+                "service code in the settings (" +
+                    SettingName(settings::kServiceCalibration) + ").");
     AddLinkOptions(usage, kCalibrationLogName);
     if (!usage.Parse(args, 1, 1))
         return usage.ExitCode();
@@ -155,7 +159,8 @@ int RunCalibrate(const QStringList& arguments) {
     }
 
     CliMessages messages;
-    if (!Unlocked("calibrate", &ServiceAccess::calibration, "PW-Calibration", "Calibration"))
+    if (!Unlocked("calibrate", &ServiceAccess::calibration, settings::kServiceCalibration,
+                  "Calibration"))
         return 1;
     return RunOnInstrument(usage, simulate, simulateOptions, messages, [](const CommSeams& seams) {
         CDeviceInfo device;

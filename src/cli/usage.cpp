@@ -4,9 +4,9 @@
 
 namespace q720::cli {
 
-Usage::Usage(const char* command, const char* positionals, const char* description)
+Usage::Usage(const char* command, const char* positionals, const QString& description)
     : command_(QString::fromLatin1(command)) {
-    parser_.setApplicationDescription(QString::fromLatin1(description));
+    parser_.setApplicationDescription(description);
     if (positionals[0] != '\0')
         parser_.addPositionalArgument(QString::fromLatin1(positionals), QString(),
                                       QString::fromLatin1(positionals));

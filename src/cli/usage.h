@@ -8,7 +8,7 @@ namespace q720::cli {
 // The command line of one q720ctl command: its options, --help, and the count of positionals.
 class Usage {
 public:
-    Usage(const char* command, const char* positionals, const char* description);
+    Usage(const char* command, const char* positionals, const QString& description);
 
     void AddFlag(const QString& name, const QString& help);
     void AddOption(const QString& shortName, const QString& name, const QString& valueName,

@@ -3,14 +3,12 @@
 #include "comm/clock.h"
 #include "comm/notifications.h"
 #include "comm/serial_line.h"
+#include "model/settings_catalogue.h"
 #include "model/user_messages.h"
 
 #include <cstdint>
 
 namespace q720 {
-
-// Longest extra answer time a user may give a line, in milliseconds.
-inline constexpr uint32_t kMaxAnswerDelayMs = 5000;
 
 // What every device operation talks through: the line, the time, the user (error boxes, owned
 // by the main window) and the main window's activity indicators (WM_COMM_ACTIVITY).

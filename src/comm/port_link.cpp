@@ -2,24 +2,17 @@
 
 #include "comm/comm_seams.h"
 #include "comm/serial_port.h"
-#include "model/string_table.h"
-
 #include "model/safe_path.h"
+#include "model/settings_catalogue.h"
+#include "model/string_table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <algorithm>
 
 namespace q720 {
-
-namespace {
-QString PortKey(int portNumber) {
-    return QStringLiteral("Ports/COM%1").arg(portNumber);
-}
-} // namespace
 
 namespace {
 
@@ -63,24 +56,20 @@ std::unique_ptr<QSettings> OpenSettingsFile(const QString& iniFile) {
 }
 
 QString MappedPortDevice(const QSettings& store, int portNumber) {
-    const QString device = store.value(PortKey(portNumber)).toString().trimmed();
-    return device.isEmpty() ? CSerialPort::DefaultPortPath(portNumber) : device;
+    return ReadSetting(store,
+                       settings::PortDevice(portNumber, CSerialPort::DefaultPortPath(portNumber)));
 }
 
 void StorePortDevice(QSettings& store, int portNumber, const QString& device) {
-    store.setValue(PortKey(portNumber), device);
+    WriteSetting(store, settings::PortDevice(portNumber), device);
 }
 
 uint32_t StoredAnswerDelay(const QSettings& store) {
-    const qint64 ms = store.value(QStringLiteral("Settings/AnswerDelay"), 0).toLongLong();
-    return static_cast<uint32_t>(std::clamp<qint64>(ms, 0, kMaxAnswerDelayMs));
+    return static_cast<uint32_t>(ReadSetting(store, settings::kAnswerDelay));
 }
 
 int32_t StoredDisplayInterval(const QSettings& store) {
-    bool ok = false;
-    const qint64 ms = store.value(QStringLiteral("Settings/DisplayInterval")).toLongLong(&ok);
-    return static_cast<int32_t>(std::clamp<qint64>(
-        ok ? ms : kStandardDisplayInterval, kShortestDisplayInterval, kLongestDisplayInterval));
+    return ReadSetting(store, settings::kDisplayInterval);
 }
 
 QString InterfaceName(int portNumber) {

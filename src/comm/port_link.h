@@ -20,19 +20,14 @@ std::unique_ptr<QSettings> OpenUserSettings();
 // followed, reads as empty and is never written.
 std::unique_ptr<QSettings> OpenSettingsFile(const QString& iniFile);
 
-// The device behind interface COM<n>: the store's "Ports"/"COM<n>", else the serial port's
-// default (/dev/ttyS<n-1>, COMn on Windows).
+// The device behind interface COM<n> (settings::PortDevice), else the serial port's default
+// (/dev/ttyS<n-1>, COMn on Windows).
 QString MappedPortDevice(const QSettings& store, int portNumber);
 void StorePortDevice(QSettings& store, int portNumber, const QString& device);
 
-// The extra answer time kept beside the interface ("Settings"/"AnswerDelay"), brought within
-// 0 ... kMaxAnswerDelayMs.
+// The stored extra answer time and display interval as the line and the measure cycle take
+// them, within their settings' ranges.
 uint32_t StoredAnswerDelay(const QSettings& store);
-// "Settings"/"DisplayInterval" within the Display Interval dialog's range (250 ms to 10 s), 2500
-// when absent or not a number: a damaged value must not stretch the measure cycle to a day.
-inline constexpr int32_t kShortestDisplayInterval = 250;
-inline constexpr int32_t kLongestDisplayInterval = 10000;
-inline constexpr int32_t kStandardDisplayInterval = 2500;
 int32_t StoredDisplayInterval(const QSettings& store);
 
 // How the messages name interface n: "Com3".

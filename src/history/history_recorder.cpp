@@ -3,36 +3,9 @@
 #include "model/config_file.h"
 #include "model/string_table.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace q720 {
-
-QString DefaultHistoryDatabasePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
-        .filePath(QStringLiteral("history.sqlite"));
-}
-
-QString HistoryDatabasePath(const QSettings& store) {
-    const QString path =
-        store.value(QStringLiteral("Settings/HistoryDatabase")).toString().trimmed();
-    if (path.isEmpty())
-        return DefaultHistoryDatabasePath();
-    // Taken from the folder the program was started in, one user would get another history
-    // (and a stray folder) from every folder.
-    bool home = path == QLatin1String("~") || path.startsWith(QLatin1String("~/"));
-#ifdef Q_OS_WIN
-    home = home || path.startsWith(QLatin1String("~\\"));
-#endif
-    if (home)
-        return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + path.mid(1));
-    if (QDir::isAbsolutePath(path))
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                           QLatin1Char('/') + path);
-}
 
 HistoryRecorder::HistoryRecorder(QString databasePath, QString program, Warn warn)
     : path_(std::move(databasePath)), program_(std::move(program)), warn_(std::move(warn)) {}

@@ -3,20 +3,13 @@
 #include "history/history_store.h"
 #include "model/config.h"
 #include "model/device_info.h"
+#include "model/settings_catalogue.h" // HistoryDatabasePath: where both programs record
 
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QSettings;
-
 namespace q720 {
-
-// Where the history lives: "Settings"/"HistoryDatabase", else history.sqlite in the user's
-// data folder of the program. A relative setting is taken in that data folder, and a leading
-// "~/" is the home folder.
-QString HistoryDatabasePath(const QSettings& store);
-QString DefaultHistoryDatabasePath();
 
 // Adds each completed operation with an instrument to the history. The operation is done by
 // then, so a history that cannot be written must not undo or hold it up: Record never throws,

@@ -1,17 +1,17 @@
 #include "service/service_codes.h"
 
-#include <QSettings>
+#include "model/settings_catalogue.h"
 
 namespace q720 {
 
 ServiceAccess ReadServiceAccess(const QSettings& store) {
-    const auto matches = [&store](const char* key, const char* code) {
-        return MatchesServiceCode(store.value(QLatin1String(key)).toString(), code);
+    const auto matches = [&store](const TextSetting& setting, const char* code) {
+        return MatchesServiceCode(ReadSetting(store, setting), code);
     };
     return ServiceAccess{
-        .serialNumber = matches("Service/PW-SerialNumber", kSerialNumberCode),
-        .calibration = matches("Service/PW-Calibration", kCalibrationCode),
-        .moduleAddress = matches("Service/PW-ModuleAdress", kModuleAddressCode),
+        .serialNumber = matches(settings::kServiceSerialNumber, kSerialNumberCode),
+        .calibration = matches(settings::kServiceCalibration, kCalibrationCode),
+        .moduleAddress = matches(settings::kServiceModuleAddress, kModuleAddressCode),
     };
 }
 

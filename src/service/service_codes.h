@@ -15,7 +15,7 @@ inline bool MatchesServiceCode(const QString& stored, const char* code) {
     return stored == QLatin1String(code);
 }
 
-// Which service functions the codes in the settings store ("Service") unlock.
+// Which service functions the codes in the settings store unlock.
 struct ServiceAccess {
     bool serialNumber = false;
     bool calibration = false;
