@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <ranges>
 #include <type_traits>
 
 namespace q720 {
@@ -170,13 +169,17 @@ void AppendBlock(CAsciiBuffer& out, const WireBlock& block, int element, const C
 
 void PopBlock(CAsciiBuffer& in, const WireBlock& block, int element, CConfig& config,
               double firmware) {
-    for (const WireField& field : block.fields | std::views::reverse)
+    // Reverse iterators rather than a reversed view: clang 14 with libstdc++ 12 (the fuzz build)
+    // cannot compile std::views::reverse over a span.
+    for (auto it = block.fields.rbegin(); it != block.fields.rend(); ++it) {
+        const WireField& field = *it;
         VisitElement(config, field.member, element, [&](auto& stored) {
             std::remove_cvref_t<decltype(stored)> value{};
             if (field.CarriedBy(firmware))
                 Pop(in, field, value);
             config.SetIfChanged(stored, value);
         });
+    }
 }
 
 } // namespace q720
