@@ -312,7 +312,7 @@ TEST_P(ServiceKeys, WorkOnlyWithTheMatchingCode) {
 INSTANTIATE_TEST_SUITE_P(, ServiceKeys, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "CodePresent" : "NoCode"; });
 
-TEST(WindowPlacement, ClampKeepsTheWindowWithinTheDesktopAndItsTitleBarOnIt) {
+TEST(WindowOnTheDesktop, ClampKeepsTheWindowWithinTheDesktopAndItsTitleBarOnIt) {
     struct Case {
         const char* what;
         int left, top, right, bottom;

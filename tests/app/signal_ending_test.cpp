@@ -138,7 +138,7 @@ TEST_F(EndingOnSignal, UnsavedParametersAreKept) {
 
 // Once a signal asked to end, a box can no longer be answered: it goes to standard error and
 // takes the answer that does nothing further.
-TEST(QtUserMessagesStopping, BoxesTakeTheSafeAnswerWithoutWaiting) {
+TEST(BoxesAfterAStopRequest, BoxesTakeTheSafeAnswerWithoutWaiting) {
     QtUserMessages messages;
     RequestStop(SIGTERM);
     // A box that did open would hold the test until this closes it, and be seen.

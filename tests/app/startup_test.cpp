@@ -188,7 +188,7 @@ TEST_F(SimulateOption, BadSimulationOptionsAreReportedAndTheStoredInterfaceIsLef
     EXPECT_EQ(StoredAfterExit("Settings", "CommPort").toInt(), 4);
 }
 
-TEST(CommandLine, Arguments) {
+TEST(ProgramArguments, ChooseTheActionTheFileAndTheSimulation) {
     struct Case {
         QStringList args;
         CommandLine::Action action;

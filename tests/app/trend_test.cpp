@@ -72,7 +72,7 @@ struct RangeCase {
     double step;
 };
 
-class TrendRangeTable : public ::testing::TestWithParam<RangeCase> {};
+class TrendAxisRange : public ::testing::TestWithParam<RangeCase> {};
 
 // True when step is 1, 2 or 5 times a power of ten.
 bool IsNiceStep(double step) {
@@ -85,7 +85,7 @@ bool IsNiceStep(double step) {
 
 } // namespace
 
-TEST_P(TrendRangeTable, IsNiceAndHoldsEveryFiniteValue) {
+TEST_P(TrendAxisRange, IsNiceAndHoldsEveryFiniteValue) {
     const RangeCase& c = GetParam();
     TrendSeries series;
     qint64 ms = 0;
@@ -105,7 +105,7 @@ TEST_P(TrendRangeTable, IsNiceAndHoldsEveryFiniteValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TrendRangeTable,
+    Cases, TrendAxisRange,
     ::testing::Values(RangeCase{"Empty", {}, 5, 0.0, 1.0, 0.2},
                       RangeCase{"OnlyNaN", {kNaN, kInf}, 5, 0, 1, 0.2},
                       RangeCase{"FlatZero", {0, 0, 0}, 5, 0.0, 1.0, 0.2},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "LimitsOfDouble", {-1.7e308, 1.7e308}, 5, -1.7e308, 1.7e308, 6.8e307}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
-TEST(TrendRange, StepsAreNiceForAnyMagnitude) {
+TEST(TrendAxis, StepsAreNiceForAnyMagnitude) {
     for (double high = 1e-6; high < 1e9; high *= 3.7) {
         const TrendRange range = NiceRange(-high / 3, high);
         EXPECT_TRUE(IsNiceStep(range.step)) << high << " step " << range.step;

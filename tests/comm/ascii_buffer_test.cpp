@@ -71,7 +71,7 @@ const NumberCase kNumbers[] = {
     {"negative scaled within the width", Field::Scaled, 10, -0.5, "-005", -0.5},
 };
 
-TEST(AsciiBufferTest, NumberFieldsEncodeAndDecode) {
+TEST(WireEncoding, NumberFieldsEncodeAndDecode) {
     for (const NumberCase& c : kNumbers) {
         SCOPED_TRACE(c.name);
         CAsciiBuffer buffer;
@@ -83,7 +83,7 @@ TEST(AsciiBufferTest, NumberFieldsEncodeAndDecode) {
     }
 }
 
-TEST(AsciiBufferTest, TextIsPaddedAndCutAndReadBackWithoutSpaces) {
+TEST(WireEncoding, TextIsPaddedAndCutAndReadBackWithoutSpaces) {
     struct {
         QByteArray text;
         int width;
@@ -104,7 +104,7 @@ TEST(AsciiBufferTest, TextIsPaddedAndCutAndReadBackWithoutSpaces) {
     }
 }
 
-TEST(AsciiBufferTest, PopsTakeFieldsFromTheEnd) {
+TEST(WireEncoding, PopsTakeFieldsFromTheEnd) {
     CAsciiBuffer buffer;
     buffer.AppendReal(1.5);
     buffer.AppendHexByte(0x0C);
@@ -115,7 +115,7 @@ TEST(AsciiBufferTest, PopsTakeFieldsFromTheEnd) {
     EXPECT_EQ(buffer.PopReal(), 1.5);
 }
 
-TEST(AsciiBufferTest, HexDigitsOtherThanUpperCaseCountAsZero) {
+TEST(WireEncoding, HexDigitsOtherThanUpperCaseCountAsZero) {
     struct {
         QByteArray wire;
         uint8_t value;
@@ -128,7 +128,7 @@ TEST(AsciiBufferTest, HexDigitsOtherThanUpperCaseCountAsZero) {
 }
 
 // A value that the fixed layout cannot carry must not shift every later field of the frame.
-TEST(AsciiBufferTest, ValuesThatDoNotFitTheirFieldAreRefused) {
+TEST(WireEncoding, ValuesThatDoNotFitTheirFieldAreRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     const NumberCase cases[] = {
         {"negative real", Field::Real, 0, -1.0, "", 0},
@@ -154,7 +154,7 @@ TEST(AsciiBufferTest, ValuesThatDoNotFitTheirFieldAreRefused) {
     }
 }
 
-TEST(AsciiBufferTest, NothingIsWrittenPastTheCapacity) {
+TEST(WireEncoding, NothingIsWrittenPastTheCapacity) {
     CAsciiBuffer buffer;
     for (int i = 0; i < 30; ++i)
         buffer.AppendHexByte(0x41);
@@ -166,7 +166,7 @@ TEST(AsciiBufferTest, NothingIsWrittenPastTheCapacity) {
     EXPECT_EQ(buffer.Length(), CAsciiBuffer::kCapacity);
 }
 
-TEST(AsciiBufferTest, PopsFromAShortBufferDecodeWhatIsLeft) {
+TEST(WireEncoding, PopsFromAShortBufferDecodeWhatIsLeft) {
     CAsciiBuffer buffer;
     buffer.AppendText("12", 2);
     EXPECT_EQ(buffer.PopReal(), 12.0);
@@ -176,7 +176,7 @@ TEST(AsciiBufferTest, PopsFromAShortBufferDecodeWhatIsLeft) {
     EXPECT_EQ(buffer.PopHexByte(), 0);
 }
 
-TEST(AsciiBufferTest, TextEndsAtAZeroByte) {
+TEST(WireEncoding, TextEndsAtAZeroByte) {
     const uint8_t data[] = {'A', 'B', 0, 'C', ' '};
     CAsciiBuffer buffer;
     buffer.Assign(data, 5);

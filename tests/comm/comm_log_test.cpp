@@ -22,7 +22,7 @@ QByteArray Format(const QByteArray& frame, bool response) {
                             static_cast<uint32_t>(frame.size()), response);
 }
 
-TEST(CommLogTest, ShortRequestLeavesTheMissingByteColumnsBlank) {
+TEST(CommunicationTrace, ShortRequestLeavesTheMissingByteColumnsBlank) {
     const QByteArray probe = Bytes({0x04, 0x01, 0x30, 0x30, 0x02, 0x3D, 0x03, 0x41, 0x33});
     const QByteArray expected = "PC->QX: 0000  04 01 30 30 02 3D 03 41 33 " +
                                 QByteArray(7 * 3 + 1, ' ') + probe + QByteArray(7, ' ') + "\r\n";
@@ -30,7 +30,7 @@ TEST(CommLogTest, ShortRequestLeavesTheMissingByteColumnsBlank) {
     EXPECT_EQ(expected.indexOf(probe), 8 + 55);
 }
 
-TEST(CommLogTest, SixteenBytesMakeOneLineAndAResponseEndsWithAnEmptyLine) {
+TEST(CommunicationTrace, SixteenBytesMakeOneLineAndAResponseEndsWithAnEmptyLine) {
     QByteArray frame;
     for (int i = 0; i < 16; ++i)
         frame += static_cast<char>('A' + i);
@@ -38,7 +38,7 @@ TEST(CommLogTest, SixteenBytesMakeOneLineAndAResponseEndsWithAnEmptyLine) {
                                    "ABCDEFGHIJKLMNOP\r\n\r\n");
 }
 
-TEST(CommLogTest, SeventeenBytesContinueOnAnIndentedSecondLine) {
+TEST(CommunicationTrace, SeventeenBytesContinueOnAnIndentedSecondLine) {
     QByteArray frame(16, '0');
     frame += '\x03';
     EXPECT_EQ(Format(frame, false),
@@ -47,13 +47,13 @@ TEST(CommLogTest, SeventeenBytesContinueOnAnIndentedSecondLine) {
                   QByteArray(15 * 3 + 1, ' ') + "\x03" + QByteArray(15, ' ') + "\r\n");
 }
 
-TEST(CommLogTest, RawBytesAreWrittenUnfiltered) {
+TEST(CommunicationTrace, RawBytesAreWrittenUnfiltered) {
     const QByteArray frame = Bytes({0x02, 0x00, '\r', '\n', 0xFF});
     const QByteArray text = Format(frame, true);
     EXPECT_TRUE(text.contains(frame + QByteArray(11, ' ') + "\r\n\r\n"));
 }
 
-TEST(CommLogTest, WithoutATraceFolderNoFileIsMade) {
+TEST(CommunicationTrace, WithoutATraceFolderNoFileIsMade) {
     test::TempDir dir;
     const QString old = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.Path(".")));
@@ -67,7 +67,7 @@ TEST(CommLogTest, WithoutATraceFolderNoFileIsMade) {
     EXPECT_TRUE(QDir(dir.Path(".")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
-TEST(CommLogTest, WithATraceFolderEachDumpIsAppended) {
+TEST(CommunicationTrace, WithATraceFolderEachDumpIsAppended) {
     test::TempDir dir;
     test::TraceDirectoryGuard trace(dir.Path("traces"));
     const QByteArray request = "\x04\x01"
@@ -94,7 +94,7 @@ TEST(CommLogTest, WithATraceFolderEachDumpIsAppended) {
 
 // The trace shows what came and nothing else: a silent window is said as such, a short answer
 // shows only its bytes, never the rest of an earlier answer still in the buffer.
-TEST(CommLogTest, ShowsExactlyTheBytesReceived) {
+TEST(CommunicationTrace, ShowsExactlyTheBytesReceived) {
     test::TempDir dir;
     test::TraceDirectoryGuard trace(dir.Path("traces"));
     test::Bench b;

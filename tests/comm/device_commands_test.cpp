@@ -90,7 +90,7 @@ const WireCase kWireCases[] = {
      }},
 };
 
-TEST(DeviceCommandsTest, FieldsOnTheWireAndBack) {
+TEST(CommandsOnTheWire, FieldsOnTheWireAndBack) {
     for (const WireCase& c : kWireCases) {
         SCOPED_TRACE(c.name);
         Bench b;
@@ -147,7 +147,7 @@ bool Travels(const test::FieldElement& which, double firmware) {
     return name != "sensorInput" || firmware >= 1.24;
 }
 
-TEST(DeviceCommandsTest, EveryFieldTravelsAloneThroughTheInstrument) {
+TEST(CommandsOnTheWire, EveryFieldTravelsAloneThroughTheInstrument) {
     // The simulated instrument decodes the fields its own way, so a block that forgets a field,
     // moves it or encodes it wrongly leaves a difference in its memory or in what is read back.
     const CConfig original;
@@ -179,7 +179,7 @@ TEST(DeviceCommandsTest, EveryFieldTravelsAloneThroughTheInstrument) {
     }
 }
 
-TEST(DeviceCommandsTest, RequestFramesCarryAddressAndChecksum) {
+TEST(CommandsOnTheWire, RequestFramesCarryAddressAndChecksum) {
     Bench b;
     CDeviceCommands device(b.seams);
     double version = 0;
@@ -201,7 +201,7 @@ TEST(DeviceCommandsTest, RequestFramesCarryAddressAndChecksum) {
                                                   "A"));
 }
 
-TEST(DeviceCommandsTest, SensorBlockLengthFollowsTheFirmware) {
+TEST(CommandsOnTheWire, SensorBlockLengthFollowsTheFirmware) {
     // Four characters cannot carry 1.235; that version is set on the object directly.
     struct {
         QByteArray firmware;
@@ -230,7 +230,7 @@ TEST(DeviceCommandsTest, SensorBlockLengthFollowsTheFirmware) {
     }
 }
 
-TEST(DeviceCommandsTest, IdentityAndMeasureData) {
+TEST(CommandsOnTheWire, IdentityAndMeasureData) {
     sim::DeviceSettings settings;
     settings.modelCode = "720U";
     settings.serialNumber = 87654321;
@@ -257,7 +257,7 @@ TEST(DeviceCommandsTest, IdentityAndMeasureData) {
     EXPECT_EQ(measure.relayBits, 0x05);
 }
 
-TEST(DeviceCommandsTest, ServiceSequence) {
+TEST(CommandsOnTheWire, ServiceSequence) {
     Bench b;
     CDeviceCommands device(b.seams);
     ASSERT_TRUE(device.EnterServiceMode(0));
@@ -289,7 +289,7 @@ TEST(DeviceCommandsTest, ServiceSequence) {
     EXPECT_EQ(b.device.StoredService().calibrationDate, "050324");
 }
 
-TEST(DeviceCommandsTest, NothingIsStoredWhenTheCommandFails) {
+TEST(CommandsOnTheWire, NothingIsStoredWhenTheCommandFails) {
     Bench b;
     b.device.AddFault({sim::FaultKind::DeviceError, 'A', 1, 0x0A});
     b.messages.Expect(BoxAnswer::Ok);
@@ -301,7 +301,7 @@ TEST(DeviceCommandsTest, NothingIsStoredWhenTheCommandFails) {
     EXPECT_EQ(config.unwrittenChanges, 0U);
 }
 
-TEST(DeviceCommandsTest, TimeConstantsBeyondTheFieldAreNeverSent) {
+TEST(CommandsOnTheWire, TimeConstantsBeyondTheFieldAreNeverSent) {
     for (double seconds : {1e13, -1e13, std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), 1000.0}) {
         SCOPED_TRACE(seconds);

@@ -5,7 +5,7 @@
 namespace q720 {
 namespace {
 
-TEST(DeviceRulesTest, OnlyTheTwoKnownModelCodesPassTheDeviceGate) {
+TEST(ModelAndFirmwareRules, OnlyTheTwoKnownModelCodesPassTheDeviceGate) {
     for (const char* code : {"720I", "720U"}) {
         CDeviceInfo device;
         device.SetModel(code);
@@ -18,7 +18,7 @@ TEST(DeviceRulesTest, OnlyTheTwoKnownModelCodesPassTheDeviceGate) {
     }
 }
 
-TEST(DeviceRulesTest, OutputGateRefusesRangesTheOutputCannotDrive) {
+TEST(ModelAndFirmwareRules, OutputGateRefusesRangesTheOutputCannotDrive) {
     struct {
         uint8_t range;
         const char* model;
@@ -34,7 +34,7 @@ TEST(DeviceRulesTest, OutputGateRefusesRangesTheOutputCannotDrive) {
         EXPECT_EQ(OutputGate(c.range, c.model), c.refusal) << int(c.range) << " " << c.model;
 }
 
-TEST(DeviceRulesTest, FirmwareGates) {
+TEST(ModelAndFirmwareRules, FirmwareGates) {
     struct {
         double version;
         bool carriesInput;
@@ -49,7 +49,7 @@ TEST(DeviceRulesTest, FirmwareGates) {
     }
 }
 
-TEST(DeviceRulesTest, OutputVariantFromRangeVersionAndStatusBytes) {
+TEST(ModelAndFirmwareRules, OutputVariantFromRangeVersionAndStatusBytes) {
     const uint8_t bit4 = 1 << 4;
     const uint8_t bit5 = 1 << 5;
     struct {

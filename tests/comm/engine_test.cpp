@@ -213,7 +213,7 @@ const EngineCase kCases[] = {
      .ms = 0},
 };
 
-TEST(EngineTest, PathsInVirtualTime) {
+TEST(RetriesAndTimeouts, PathsInVirtualTime) {
     for (const EngineCase& c : kCases) {
         SCOPED_TRACE(c.name);
         sim::DeviceSettings settings;
@@ -253,7 +253,7 @@ TEST(EngineTest, PathsInVirtualTime) {
     }
 }
 
-TEST(EngineTest, ActivityNotificationsOfASilentAttempt) {
+TEST(RetriesAndTimeouts, ActivityNotificationsOfASilentAttempt) {
     Bench b;
     b.device.AddFault(Fault{FaultKind::NoAnswer, 0, -1});
     CProtocol::SetQuietMode(true);
@@ -272,7 +272,7 @@ TEST(EngineTest, ActivityNotificationsOfASilentAttempt) {
 
 // Behind a short answer lie a zero and the end of the previous answer. With these two sets of
 // status bytes, the first 9 bytes of the second answer make the stale checksum digits match.
-TEST(EngineTest, StaleBytesBehindAShortAnswerNeverPass) {
+TEST(RetriesAndTimeouts, StaleBytesBehindAShortAnswerNeverPass) {
     Bench b;
     b.device.SetFixedMeasure(sim::MeasureValues{});
     b.device.SetStatusBytes({0x74, 0x06, 0x66, 0x76});
@@ -331,7 +331,7 @@ const LatencyCase kLatencyCases[] = {
      3 * (10 + 2 * 20), kNoAnswer},
 };
 
-TEST(EngineTest, LinesWithLatency) {
+TEST(RetriesAndTimeouts, LinesWithLatency) {
     for (const LatencyCase& c : kLatencyCases) {
         SCOPED_TRACE(c.name);
         Bench b;

@@ -27,7 +27,7 @@ Bench MeasuringBench() {
     return b;
 }
 
-TEST(MeasureCycleTest, StartReadsTheThresholdAndRunsOneCycle) {
+TEST(MeasurePolling, StartReadsTheThresholdAndRunsOneCycle) {
     Bench b = MeasuringBench();
     CDeviceInfo device;
     bool polling = false;
@@ -46,7 +46,7 @@ TEST(MeasureCycleTest, StartReadsTheThresholdAndRunsOneCycle) {
     EXPECT_TRUE(b.messages.Boxes().empty());
 }
 
-TEST(MeasureCycleTest, AFailedStartLeavesPollingOffAndTheRecordAlone) {
+TEST(MeasurePolling, AFailedStartLeavesPollingOffAndTheRecordAlone) {
     Bench b = MeasuringBench();
     b.device.AddFault({sim::FaultKind::NoAnswer, 'A', -1});
     b.messages.Expect(BoxAnswer::Ok);
@@ -60,7 +60,7 @@ TEST(MeasureCycleTest, AFailedStartLeavesPollingOffAndTheRecordAlone) {
     EXPECT_EQ(b.messages.Boxes().size(), 1U); // the engine's own box, once
 }
 
-TEST(MeasureCycleTest, AFailureAtEitherRequestEndsPolling) {
+TEST(MeasurePolling, AFailureAtEitherRequestEndsPolling) {
     for (const char command : {'>', '?'}) {
         SCOPED_TRACE(command);
         Bench b = MeasuringBench();
@@ -77,7 +77,7 @@ TEST(MeasureCycleTest, AFailureAtEitherRequestEndsPolling) {
     }
 }
 
-TEST(MeasureCycleTest, ATickAfterStopDoesNothing) {
+TEST(MeasurePolling, ATickAfterStopDoesNothing) {
     Bench b = MeasuringBench();
     CDeviceInfo device;
     bool polling = false;
@@ -90,7 +90,7 @@ TEST(MeasureCycleTest, ATickAfterStopDoesNothing) {
     EXPECT_EQ(b.mainWindow.Outcomes(), (std::vector<Message>{kDone, kFailed}));
 }
 
-TEST(DeviceInformationTest, ReadsTheIdentityAndTheOutputVariant) {
+TEST(InstrumentInformation, ReadsTheIdentityAndTheOutputVariant) {
     struct Case {
         const char* name;
         QByteArray firmware;
@@ -127,7 +127,7 @@ TEST(DeviceInformationTest, ReadsTheIdentityAndTheOutputVariant) {
     }
 }
 
-TEST(DeviceInformationTest, StopsAtTheFirstFailureAndTellsTheDialog) {
+TEST(InstrumentInformation, StopsAtTheFirstFailureAndTellsTheDialog) {
     for (const char command : {'<', 'K'}) {
         SCOPED_TRACE(command);
         Bench b({}, false);
@@ -143,7 +143,7 @@ TEST(DeviceInformationTest, StopsAtTheFirstFailureAndTellsTheDialog) {
     }
 }
 
-TEST(DeviceInformationTest, TracesIntoItsOwnFile) {
+TEST(InstrumentInformation, TracesIntoItsOwnFile) {
     test::TempDir dir;
     test::TraceDirectoryGuard guard(dir.Path("."));
     Bench b({}, false);

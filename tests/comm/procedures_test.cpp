@@ -65,7 +65,7 @@ sim::DeviceSettings WithParameters(const CConfig& parameters) {
     return settings;
 }
 
-TEST(ReadParametersTest, ReadsEveryGroupAndTheIdentity) {
+TEST(ReadingParameters, ReadsEveryGroupAndTheIdentity) {
     Bench b(WithParameters(DistinctConfig()));
     b.device.SetStatusBytes({0xFE, 0x9F, 0xFD, 0xFC});
     Document doc;
@@ -90,7 +90,7 @@ TEST(ReadParametersTest, ReadsEveryGroupAndTheIdentity) {
     EXPECT_EQ(b.device.RequestCount(), 12);
 }
 
-TEST(ReadParametersTest, AnInstrumentHoldingTheSameParametersChangesNothing) {
+TEST(ReadingParameters, AnInstrumentHoldingTheSameParametersChangesNothing) {
     Bench b(WithParameters(DistinctConfig()));
     Document doc;
     doc.config = DistinctConfig();
@@ -99,7 +99,7 @@ TEST(ReadParametersTest, AnInstrumentHoldingTheSameParametersChangesNothing) {
     EXPECT_EQ(doc.config.unsavedChanges, 0U);
 }
 
-TEST(ReadParametersTest, NotificationsFollowEachTransactionInOrder) {
+TEST(ReadingParameters, NotificationsFollowEachTransactionInOrder) {
     Bench b;
     Document doc;
     ASSERT_TRUE(ReadParameters(b.seams, doc.Job()));
@@ -114,7 +114,7 @@ TEST(ReadParametersTest, NotificationsFollowEachTransactionInOrder) {
     EXPECT_EQ(doc.window.messages, (std::vector<Message>{{WM_READ_DONE, 0, 0}}));
 }
 
-TEST(ReadParametersTest, AFailureHalfWayKeepsWhatWasStored) {
+TEST(ReadingParameters, AFailureHalfWayKeepsWhatWasStored) {
     Bench b(WithParameters(DistinctConfig()));
     b.device.SetStatusBytes({0x12, 0xFF, 0x34, 0x56});
     b.device.AddFault({sim::FaultKind::NoAnswer, 'E', -1});
@@ -136,7 +136,7 @@ TEST(ReadParametersTest, AFailureHalfWayKeepsWhatWasStored) {
     EXPECT_EQ(doc.config.unwrittenChanges, 1U);
 }
 
-TEST(WriteParametersTest, WritesEveryGroupAndStoresThemInTheEeprom) {
+TEST(WritingParameters, WritesEveryGroupAndStoresThemInTheEeprom) {
     Bench b;
     Document doc;
     doc.config = DistinctConfig();
@@ -160,7 +160,7 @@ TEST(WriteParametersTest, WritesEveryGroupAndStoresThemInTheEeprom) {
     EXPECT_TRUE(b.messages.Boxes().empty());
 }
 
-TEST(WriteParametersTest, AFailureStopsBeforeTheEepromStore) {
+TEST(WritingParameters, AFailureStopsBeforeTheEepromStore) {
     Bench b;
     b.device.AddFault({sim::FaultKind::DeviceError, 'H', 1, 0x0A});
     b.messages.Expect(BoxAnswer::Ok);
@@ -172,7 +172,7 @@ TEST(WriteParametersTest, AFailureStopsBeforeTheEepromStore) {
     EXPECT_EQ(b.messages.Boxes().at(0).text, "Q720 has sent Error 0A .");
 }
 
-TEST(ParameterProceduresTest, RefusalsStopTheTransfer) {
+TEST(ParameterTransfer, RefusalsStopTheTransfer) {
     struct {
         const char* name;
         QByteArray modelCode;
@@ -228,7 +228,7 @@ TEST(ParameterProceduresTest, RefusalsStopTheTransfer) {
     }
 }
 
-TEST(ParameterProceduresTest, OutputRangesEachModelTakes) {
+TEST(ParameterTransfer, OutputRangesEachModelTakes) {
     struct {
         QByteArray modelCode;
         uint8_t outputRange;
@@ -246,7 +246,7 @@ TEST(ParameterProceduresTest, OutputRangesEachModelTakes) {
     }
 }
 
-TEST(WriteParametersTest, OldFirmwareGetsAnAnalogSensorInput) {
+TEST(WritingParameters, OldFirmwareGetsAnAnalogSensorInput) {
     struct {
         QByteArray firmware;
         uint32_t oldFirmware;
@@ -273,7 +273,7 @@ TEST(WriteParametersTest, OldFirmwareGetsAnAnalogSensorInput) {
     }
 }
 
-TEST(ParameterProceduresTest, TraceFileOnlyWithATraceFolder) {
+TEST(ParameterTransfer, TraceFileOnlyWithATraceFolder) {
     test::TempDir dir;
     const QString old = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.Path(".")));

@@ -68,7 +68,7 @@ template <class Condition> bool WaitFor(Condition condition) {
     return true;
 }
 
-class RelayTest : public ::testing::Test {
+class TransfersOverANetworkRelay : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
@@ -125,7 +125,7 @@ protected:
     test::NotificationRecorder window;
 };
 
-TEST_F(RelayTest, AnswerDelayCoversAnswersThatComeLate) {
+TEST_F(TransfersOverANetworkRelay, AnswerDelayCoversAnswersThatComeLate) {
     ASSERT_TRUE(WriteParameters(400));
     const int requests = Requests();
     // Every answer 250 ms late besides the relay's own delay: after the two windows of a direct
@@ -136,7 +136,7 @@ TEST_F(RelayTest, AnswerDelayCoversAnswersThatComeLate) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST_F(RelayTest, AnswerAfterItsWindowsIsDiscardedBeforeTheResend) {
+TEST_F(TransfersOverANetworkRelay, AnswerAfterItsWindowsIsDiscardedBeforeTheResend) {
     ASSERT_TRUE(WriteParameters(300));
     const int requests = Requests();
     // One acknowledgement comes after both windows of 70 + 300 ms, within the answer delay after

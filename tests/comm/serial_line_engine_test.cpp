@@ -12,7 +12,7 @@
 namespace q720 {
 namespace {
 
-class SerialLineEngineTest : public ::testing::Test {
+class TransfersOverAPseudoTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         sim::InstrumentOptions options;
@@ -32,7 +32,7 @@ protected:
     CommSeams seams{port, clock, messages, window};
 };
 
-TEST_F(SerialLineEngineTest, ReadsTheParametersOverAPseudoTerminal) {
+TEST_F(TransfersOverAPseudoTerminal, ReadsTheParametersOverAPseudoTerminal) {
     CDeviceInfo device;
     CConfig config;
     ASSERT_TRUE(ReadParameters(seams, {0, window, device, config}));
@@ -41,13 +41,13 @@ TEST_F(SerialLineEngineTest, ReadsTheParametersOverAPseudoTerminal) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST_F(SerialLineEngineTest, APulledDeviceEndsWithTheNoAnswerMessage) {
+TEST_F(TransfersOverAPseudoTerminal, APulledDeviceEndsWithTheNoAnswerMessage) {
     instrument->Stop(); // the far end of the terminal is gone, as with a pulled adapter
     messages.Expect(BoxAnswer::Ok);
     CDeviceCommands device(seams);
     double version = 0;
-    // The retries' timing is checked in virtual time (EngineTest); here the ctest timeout only
-    // bounds a hang.
+    // The retries' timing is checked in virtual time (RetriesAndTimeouts); here the ctest timeout
+    // only bounds a hang.
     EXPECT_FALSE(device.ReadFirmwareVersion(0, version));
     ASSERT_EQ(messages.Boxes().size(), 1u);
     EXPECT_EQ(messages.Boxes()[0].text, "No answer from Q720 received !\n-> Timeout");

@@ -43,7 +43,7 @@ qint64 PidThatCannotRun() {
     return limit.readAll().trimmed().toLongLong();
 }
 
-class SerialPortPtyTest : public ::testing::Test {
+class SerialPortOnATerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         QString error;
@@ -55,7 +55,7 @@ protected:
     CSerialPort port;
 };
 
-TEST_F(SerialPortPtyTest, ExchangesAFrameWithTheInstrument) {
+TEST_F(SerialPortOnATerminal, ExchangesAFrameWithTheInstrument) {
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(Queued(port), 0u);
     EXPECT_EQ(Take(port), QByteArray()); // nothing queued: at once, nothing
@@ -67,7 +67,7 @@ TEST_F(SerialPortPtyTest, ExchangesAFrameWithTheInstrument) {
     EXPECT_EQ(instrument.WithDevice([](Q720Device& d) { return d.LastRequest(); }), Request('='));
 }
 
-TEST_F(SerialPortPtyTest, QueryCountsBytesTheDriverStillHolds) {
+TEST_F(SerialPortOnATerminal, QueryCountsBytesTheDriverStillHolds) {
     instrument.WithDevice([](Q720Device& d) { d.AddFault({FaultKind::Garbage, '=', 1, 29}); });
     Send(port, Request('='));
     ASSERT_TRUE(WaitForQueued(port, 40));
@@ -80,7 +80,7 @@ TEST_F(SerialPortPtyTest, QueryCountsBytesTheDriverStillHolds) {
     EXPECT_EQ(Take(port), kVersion.right(5) + kVersion);
 }
 
-TEST_F(SerialPortPtyTest, PurgeClearsThePortObjectAndTheDriver) {
+TEST_F(SerialPortOnATerminal, PurgeClearsThePortObjectAndTheDriver) {
     Send(port, Request('='));
     ASSERT_TRUE(WaitForQueued(port, 11));
     EXPECT_EQ(Take(port, 3).size(), 3);
@@ -91,7 +91,7 @@ TEST_F(SerialPortPtyTest, PurgeClearsThePortObjectAndTheDriver) {
     EXPECT_EQ(Take(port), QByteArray());
 }
 
-TEST_F(SerialPortPtyTest, VanishedDeviceDeliversNothingAndNeverHangs) {
+TEST_F(SerialPortOnATerminal, VanishedDeviceDeliversNothingAndNeverHangs) {
     instrument.Stop(); // like pulling the adapter: the far end of the terminal is gone
     // An engine's worth of polling: two receive windows of 20 ms steps. A hang is bounded by the
     // test's ctest timeout, not by a stopwatch here.
@@ -138,7 +138,7 @@ TEST(SerialPortReconnect, AFailedPortOpensAgainOnTheDeviceThatCameBack) {
     EXPECT_EQ(Take(port), kVersion);
 }
 
-TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
+TEST_F(SerialPortOnATerminal, ReopenClosesTheOldPortFirst) {
     CSerialPort second;
     EXPECT_FALSE(second.Open(instrument.DevicePath()));
     EXPECT_EQ(second.LastOpenFailure(), OpenFailure::Busy);
@@ -150,7 +150,7 @@ TEST_F(SerialPortPtyTest, ReopenClosesTheOldPortFirst) {
 
 // One device under two names meets one lock: root is not kept out by the exclusive flag, and
 // two conversations on one line would mix their frames.
-TEST_F(SerialPortPtyTest, ADeviceHeldUnderOneNameIsBusyUnderAnother) {
+TEST_F(SerialPortOnATerminal, ADeviceHeldUnderOneNameIsBusyUnderAnother) {
     test::TempDir dir;
     const QString link = dir.Path("by-id-q720");
     ASSERT_TRUE(QFile::link(instrument.DevicePath(), link));
@@ -163,7 +163,7 @@ TEST_F(SerialPortPtyTest, ADeviceHeldUnderOneNameIsBusyUnderAnother) {
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::Busy);
 }
 
-TEST_F(SerialPortPtyTest, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
+TEST_F(SerialPortOnATerminal, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
     const qint64 stale = PidThatCannotRun();
     ASSERT_GT(stale, 0);
     const qint64 live = QCoreApplication::applicationPid();
@@ -194,7 +194,7 @@ TEST_F(SerialPortPtyTest, ABusyPortNamesALockWhoseOwnerNoLongerRuns) {
 
 // Something planted at the lock file's name (a FIFO would hold the toolkit's blocking read of
 // it for ever) refuses the open at once, and says where.
-TEST_F(SerialPortPtyTest, APlantedLockFileRefusesTheOpenWithoutWaiting) {
+TEST_F(SerialPortOnATerminal, APlantedLockFileRefusesTheOpenWithoutWaiting) {
     CSerialPort free;
     ASSERT_TRUE(port.Close());
     const QString lockName = "LCK..pts_" + instrument.DevicePath().section('/', -1);
@@ -215,7 +215,7 @@ TEST_F(SerialPortPtyTest, APlantedLockFileRefusesTheOpenWithoutWaiting) {
     }
 }
 
-TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
+TEST_F(SerialPortOnATerminal, OpensByNumberThroughTheCallersMapping) {
     port.SetPathResolver([this](int n) { return n == 3 ? instrument.DevicePath() : QString(); });
     ASSERT_TRUE(port.Open(3));
     Send(port, Request('='));
@@ -226,7 +226,7 @@ TEST_F(SerialPortPtyTest, OpensByNumberThroughTheCallersMapping) {
 }
 
 // Real time on a pseudo-terminal: only lower bounds, which a slow machine can never break.
-TEST_F(SerialPortPtyTest, WriteLastsTheRequestsTimeOnTheWire) {
+TEST_F(SerialPortOnATerminal, WriteLastsTheRequestsTimeOnTheWire) {
     // A terminal takes the bytes at once; on a line a 33-byte request needs 33 x 25/6 ms.
     const QByteArray request(33, '\0');
     QElapsedTimer timer;
@@ -235,7 +235,7 @@ TEST_F(SerialPortPtyTest, WriteLastsTheRequestsTimeOnTheWire) {
     EXPECT_GE(timer.nsecsElapsed(), 33 * 25'000'000LL / 6);
 }
 
-TEST_F(SerialPortPtyTest, WaitForBytesEndsWithTheAnswerOrAfterItsTime) {
+TEST_F(SerialPortOnATerminal, WaitForBytesEndsWithTheAnswerOrAfterItsTime) {
     Send(port, Request('='));
     EXPECT_EQ(port.WaitForBytes(kVersion.size(), 30000), static_cast<uint32_t>(kVersion.size()));
     EXPECT_EQ(Take(port), kVersion);
@@ -264,7 +264,7 @@ TEST(PacedInstrument, AnswersNoEarlierThanTheRequestTakesOnTheWire) {
     EXPECT_EQ(port.readAll(), kVersion);
 }
 
-TEST(SerialPortTest, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {
+TEST(OpeningAPort, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {
     CSerialPort port;
     EXPECT_FALSE(port.Open(QStringLiteral("/nonexistent/ttyQ720")));
     EXPECT_FALSE(port.IsOpen());
@@ -284,7 +284,7 @@ TEST(SerialPortTest, OpenOfAMissingDeviceFailsAndLeavesThePortClosed) {
     EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>("ab"), 2), 2u);
 }
 
-TEST(SerialPortTest, DefaultPathsFollowTheComNumber) {
+TEST(OpeningAPort, DefaultPathsFollowTheComNumber) {
 #ifdef Q_OS_WIN
     EXPECT_EQ(CSerialPort::DefaultPortPath(3), "COM3");
 #else
@@ -294,7 +294,7 @@ TEST(SerialPortTest, DefaultPathsFollowTheComNumber) {
     EXPECT_EQ(CSerialPort::DefaultPortPath(0), QString());
 }
 
-TEST(SerialPortTest, OpenFailuresAreToldApart) {
+TEST(OpeningAPort, OpenFailuresAreToldApart) {
     using E = QSerialPort::SerialPortError;
     EXPECT_EQ(ClassifyOpenFailure(false, true, E::NoError), OpenFailure::NotFound);
     EXPECT_EQ(ClassifyOpenFailure(true, false, E::NoError), OpenFailure::PermissionDenied);
@@ -304,7 +304,7 @@ TEST(SerialPortTest, OpenFailuresAreToldApart) {
     EXPECT_TRUE(CSerialPort::OpenFailureText(OpenFailure::PermissionDenied).contains("dialout"));
 }
 
-TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
+TEST(OpeningAPort, RefusesSomethingThatIsNoSerialPort) {
     test::TempDir dir;
     dir.Write("plain.txt", "not a port");
     CSerialPort port;
@@ -313,7 +313,7 @@ TEST(SerialPortTest, RefusesSomethingThatIsNoSerialPort) {
     EXPECT_EQ(port.LastOpenFailure(), OpenFailure::NotASerialPort);
 }
 
-TEST(PortLockTest, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
+TEST(LockFileLookup, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
     const qint64 stale = PidThatCannotRun();
     ASSERT_GT(stale, 0);
     const qint64 live = QCoreApplication::applicationPid();
@@ -353,7 +353,7 @@ TEST(PortLockTest, FindsTheToolkitsLockFileAndWhetherItsOwnerRuns) {
 }
 
 #ifdef Q_OS_UNIX
-TEST(SerialPortLockTest, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
+TEST(StaleLockOfAnotherUser, AnotherUserIsToldOfTheLockAKilledRootProgramLeft) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to leave a lock file that another user cannot remove";
     const QString folder = PortLockFolders().first();

@@ -222,7 +222,7 @@ TEST(SystemDialog, TheDesktopProgramShowsTheErrorBoxOverTheDialogThenRemovesTheC
 
 // A box is at least as wide as its caption, whatever the length of its text: the title bar sets
 // it in bold, beside the window's icon and three buttons, each about as wide as the bar is high.
-TEST(QtUserMessagesTest, ABoxIsAsWideAsItsCaption) {
+TEST(MessageBoxWidth, ABoxIsAsWideAsItsCaption) {
     struct Case {
         const char* caption;
         const char* text;

@@ -81,7 +81,7 @@ TEST(FieldText, CodeTextsEndWithTheirTable) {
     EXPECT_EQ(CodeText(Field("passNumber"), 0), QString()) << "no table";
 }
 
-TEST(PrintableTextTest, ControlCharactersAreEscapedTheRestKept) {
+TEST(EscapedControlCharacters, ControlCharactersAreEscapedTheRestKept) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("PUMP-7"), QStringLiteral("PUMP-7")},
         {QString::fromUtf8("Kühler C:\\q720 ß"), QString::fromUtf8("Kühler C:\\q720 ß")},

@@ -5,7 +5,7 @@
 
 using namespace q720;
 
-TEST(Formats, FormatRealTable) {
+TEST(Formats, RealsShowFiveSignificantDigits) {
     struct Case {
         double value;
         const char* text;
@@ -32,7 +32,7 @@ TEST(Formats, FormatRealTable) {
         EXPECT_EQ(FormatReal(k.value), k.text) << k.value;
 }
 
-TEST(Formats, FormatFixedLongHex) {
+TEST(Formats, FixedDecimalsIntegersAndHexBytes) {
     EXPECT_EQ(FormatFixed(0.5, 1), "0.5");
     EXPECT_EQ(FormatFixed(25, 1), "25.0");
     EXPECT_EQ(FormatFixed(4.26, 1), "4.3");
@@ -62,7 +62,7 @@ TEST(Formats, IgnoreTheLocalesDecimalComma) {
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-TEST(Formats, TextUpToBlank) {
+TEST(Formats, TextEndsAtTheFirstBlank) {
     EXPECT_EQ(TextUpToBlank(QByteArray("ABC DEF")), "ABC");
     EXPECT_EQ(TextUpToBlank(QByteArray("ABC")), "ABC");
     EXPECT_EQ(TextUpToBlank(QByteArray(" ABC")), "");
@@ -70,7 +70,7 @@ TEST(Formats, TextUpToBlank) {
     EXPECT_EQ(TextUpToBlank(QStringLiteral("AB CD")), "AB");
 }
 
-TEST(Formats, Bits) {
+TEST(Formats, SingleBitsAreSetClearedAndTested) {
     uint8_t b = 0x10;
     SetBit(b, 0, true);
     SetBit(b, 7, true);

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{F::ActualValue, "0.0000"}, {F::AnalogOutputValue, "0.00"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MeasureFieldTableTest, KeysAndControlsAreUniqueAndInFieldOrder) {
+TEST(MeasureViewFields, KeysAndControlsAreUniqueAndInFieldOrder) {
     std::set<std::string> keys;
     std::set<int> controls;
     int shown = 0;
@@ -169,7 +169,7 @@ TEST(MeasureFieldTableTest, KeysAndControlsAreUniqueAndInFieldOrder) {
     EXPECT_EQ(shown, 11);
 }
 
-TEST(IdentityTextsTest, FormatsTheRecordAsTheDialogShowsIt) {
+TEST(IdentityDisplay, FormatsTheRecordAsTheDialogShowsIt) {
     CDeviceInfo device;
     device.SetModel("720U");
     device.softwareVersion = 1.2;

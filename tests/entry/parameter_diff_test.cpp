@@ -50,11 +50,11 @@ const DiffCase kCases[] = {
      {}},
 };
 
-class Compare : public ::testing::TestWithParam<DiffCase> {};
+class ParameterComparison : public ::testing::TestWithParam<DiffCase> {};
 
 } // namespace
 
-TEST_P(Compare, ListsWhatDiffersAsShown) {
+TEST_P(ParameterComparison, ListsWhatDiffersAsShown) {
     const DiffCase& c = GetParam();
     const CConfig before;
     CConfig after;
@@ -73,5 +73,5 @@ TEST_P(Compare, ListsWhatDiffersAsShown) {
         EXPECT_EQ(back[i].after, found[i].before);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Compare, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, ParameterComparison, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -81,7 +81,7 @@ constexpr uid_t kNobody = 65534;
 } // namespace
 
 // The same setting names the same file from whatever folder the program was started in.
-TEST(HistoryDatabasePathTest, RelativeSettingsLiveInTheDataFolder) {
+TEST(HistoryLocation, RelativeSettingsLiveInTheDataFolder) {
     TempDir dir;
     QSettings store(dir.Path("settings.ini"), QSettings::IniFormat);
     const QString data = QFileInfo(DefaultHistoryDatabasePath()).path();
@@ -106,7 +106,7 @@ TEST(HistoryDatabasePathTest, RelativeSettingsLiveInTheDataFolder) {
     QDir::setCurrent(started);
 }
 
-TEST(HistoryStore, RecordsComeBackNewestFirstAndWhole) {
+TEST(HistoryDatabase, RecordsComeBackNewestFirstAndWhole) {
     TempDir dir;
     const QString path = dir.Path("sub/folder/history.sqlite");
     std::vector<int64_t> ids;
@@ -153,7 +153,7 @@ TEST(HistoryStore, RecordsComeBackNewestFirstAndWhole) {
               QString("The commissioning history holds no record %1.").arg(ids[3] + 1));
 }
 
-TEST(HistoryStore, ARecordWithEmptyTextsGoesIn) {
+TEST(HistoryDatabase, ARecordWithEmptyTextsGoesIn) {
     TempDir dir;
     HistoryStore store;
     ASSERT_TRUE(store.Open(dir.Path("history.sqlite")));
@@ -167,7 +167,7 @@ TEST(HistoryStore, ARecordWithEmptyTextsGoesIn) {
     EXPECT_TRUE(loaded->program.isEmpty() && loaded->file.isEmpty() && loaded->model.isEmpty());
 }
 
-TEST(HistoryStore, TwoWritersAtOnceBothSucceed) {
+TEST(HistoryDatabase, TwoWritersAtOnceBothSucceed) {
     TempDir dir;
     const QString path = dir.Path("history.sqlite");
     constexpr int kEach = 40;
@@ -207,7 +207,7 @@ TEST(HistoryStore, TwoWritersAtOnceBothSucceed) {
     }
 }
 
-TEST(HistoryStore, ALockedDatabaseFailsTheRecordClearlyAndKeepsNoPart) {
+TEST(HistoryDatabase, ALockedDatabaseFailsTheRecordClearlyAndKeepsNoPart) {
     TempDir dir;
     const QString path = dir.Path("history.sqlite");
     HistoryStore store(100);
@@ -233,7 +233,7 @@ TEST(HistoryStore, ALockedDatabaseFailsTheRecordClearlyAndKeepsNoPart) {
     EXPECT_TRUE(store.Record(r)) << "the next record goes in once the lock is gone";
 }
 
-TEST(HistoryStore, AReadOnlyDatabaseIsReportedAndLeftAsItWas) {
+TEST(HistoryDatabase, AReadOnlyDatabaseIsReportedAndLeftAsItWas) {
     TempDir dir;
     const QString folder = dir.Path("shared");
     const QString path = folder + "/history.sqlite";
@@ -268,7 +268,7 @@ TEST(HistoryStore, AReadOnlyDatabaseIsReportedAndLeftAsItWas) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"history.sqlite"});
 }
 
-TEST(HistoryStore, AFolderThatCannotBeWrittenGetsOneMessage) {
+TEST(HistoryDatabase, AFolderThatCannotBeWrittenGetsOneMessage) {
     TempDir dir;
     const QString folder = dir.Path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Named by mistake (a configuration file, a text): nobody's to rename or write into.
-TEST(HistoryStore, AFileThatIsNoSqliteDatabaseIsRefusedAndLeftAlone) {
+TEST(HistoryDatabase, AFileThatIsNoSqliteDatabaseIsRefusedAndLeftAlone) {
     TempDir made;
     const QByteArray history = MakeHistory(made.Path("history.sqlite"), 3);
     const std::pair<const char*, QByteArray> files[] = {
@@ -400,7 +400,7 @@ TEST(HistoryStore, AFileThatIsNoSqliteDatabaseIsRefusedAndLeftAlone) {
 }
 
 // A history that is not there yet, or an empty file: an empty listing, and nothing made.
-TEST(HistoryStore, LookingAtAHistoryNotStartedYetMakesNothing) {
+TEST(HistoryDatabase, LookingAtAHistoryNotStartedYetMakesNothing) {
     TempDir dir;
     dir.Write("empty.sqlite", "");
     for (const QString& path : {dir.Path("new/history.sqlite"), dir.Path("empty.sqlite")}) {
@@ -423,7 +423,7 @@ TEST(HistoryStore, LookingAtAHistoryNotStartedYetMakesNothing) {
     EXPECT_TRUE(store.Record(r)) << store.Error().toStdString();
 }
 
-TEST(HistoryStore, AHistoryInAFolderThatCannotBeWrittenCanBeListed) {
+TEST(HistoryDatabase, AHistoryInAFolderThatCannotBeWrittenCanBeListed) {
     TempDir dir;
     const QString folder = dir.Path("shared");
     const QString path = folder + "/history.sqlite";
@@ -449,7 +449,7 @@ TEST(HistoryStore, AHistoryInAFolderThatCannotBeWrittenCanBeListed) {
 }
 
 // A program that met the database read-only leaves SQLite's -shm file read-only behind.
-TEST(HistoryStore, RecordingWorksAgainAfterAReadOnlySpell) {
+TEST(HistoryDatabase, RecordingWorksAgainAfterAReadOnlySpell) {
     TempDir dir;
     const QString folder = dir.Path("own");
     const QString path = folder + "/history.sqlite";
@@ -481,7 +481,7 @@ TEST(HistoryStore, RecordingWorksAgainAfterAReadOnlySpell) {
 
 // Each program finds the damage, and the first sets the file aside and starts a new history: the
 // others must record into that one, not set it aside in turn.
-TEST(HistoryStore, ProgramsMeetingOneDamagedHistoryAtOnceSetItAsideOnce) {
+TEST(HistoryDatabase, ProgramsMeetingOneDamagedHistoryAtOnceSetItAsideOnce) {
     constexpr int kPrograms = 6;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -519,7 +519,7 @@ TEST(HistoryStore, ProgramsMeetingOneDamagedHistoryAtOnceSetItAsideOnce) {
 }
 
 // The desktop program keeps its history open; another program may set it aside meanwhile.
-TEST(HistoryStore, ARecordGoesIntoTheHistoryThatReplacedTheOneOpened) {
+TEST(HistoryDatabase, ARecordGoesIntoTheHistoryThatReplacedTheOneOpened) {
     TempDir dir;
     const QString path = dir.Path("history.sqlite");
     HistoryStore kept;
@@ -541,7 +541,7 @@ TEST(HistoryStore, ARecordGoesIntoTheHistoryThatReplacedTheOneOpened) {
     EXPECT_EQ(look.List()->front().serialNumber, 2);
 }
 
-TEST(HistoryStore, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
+TEST(HistoryDatabase, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     TempDir dir;
     const QString path = dir.Path("other.sqlite");
     {

@@ -6,7 +6,7 @@
 
 using namespace q720;
 
-TEST(ConfigFields, EveryFieldHasALabelAndEveryCodeTableItsTexts) {
+TEST(ParameterFieldTable, EveryFieldHasALabelAndEveryCodeTableItsTexts) {
     for (const ConfigField& f : ConfigFields()) {
         SCOPED_TRACE(f.name);
         EXPECT_FALSE(LoadText(f.label).isEmpty());
@@ -19,7 +19,7 @@ TEST(ConfigFields, EveryFieldHasALabelAndEveryCodeTableItsTexts) {
     }
 }
 
-TEST(ConfigFields, EveryEditedNumberOrNameHasItsKeystrokeRule) {
+TEST(ParameterFieldTable, EveryEditedNumberOrNameHasItsKeystrokeRule) {
     // A field typed into a dialog without a keystroke rule would accept anything.
     for (const ConfigField& f : ConfigFields()) {
         SCOPED_TRACE(f.name);
@@ -32,7 +32,7 @@ TEST(ConfigFields, EveryEditedNumberOrNameHasItsKeystrokeRule) {
     }
 }
 
-TEST(ConfigFields, ControlsAreUniqueAndLeadBackToTheirElement) {
+TEST(ParameterFieldTable, ControlsAreUniqueAndLeadBackToTheirElement) {
     std::set<int> seen;
     for (const ConfigField& f : ConfigFields())
         for (int i = 0; i < f.Count(); ++i) {
@@ -47,7 +47,7 @@ TEST(ConfigFields, ControlsAreUniqueAndLeadBackToTheirElement) {
     EXPECT_EQ(FieldOfControl(1), nullptr) << "the OK button is no field";
 }
 
-TEST(ConfigFields, PairsJoinALowAndAHighOfTheSameShapeInOneDialog) {
+TEST(ParameterFieldTable, PairsJoinALowAndAHighOfTheSameShapeInOneDialog) {
     int pairs = 0;
     for (const ConfigField& low : ConfigFields()) {
         if (!low.pair.highField)
@@ -64,7 +64,7 @@ TEST(ConfigFields, PairsJoinALowAndAHighOfTheSameShapeInOneDialog) {
     EXPECT_EQ(pairs, 2) << "sensor current window and limits";
 }
 
-TEST(ConfigFields, FieldOfFindsEveryMember) {
+TEST(ParameterFieldTable, FieldOfFindsEveryMember) {
     for (const ConfigField& f : ConfigFields())
         EXPECT_EQ(&FieldOf(f.member), &f) << f.name;
     EXPECT_STREQ(FieldOf(&CConfig::outputRange).name, "outputRange");

@@ -69,7 +69,7 @@ QByteArray OldFile(const QByteArray& version, bool withSensorInput) {
 
 } // namespace
 
-TEST(ConfigFile, StandardDocumentHasTheStandardLayout) {
+TEST(ParameterFile, StandardDocumentHasTheStandardLayout) {
     const QByteArray f = StoreConfig(CConfig{});
     ASSERT_EQ(f.size(), 201);
     EXPECT_EQ(f.left(24), QByteArray("\x17Q720-Configuration-File"));
@@ -114,7 +114,7 @@ TEST(ConfigFile, StandardDocumentHasTheStandardLayout) {
     EXPECT_EQ(f.mid(P + 167, 4), QByteArray("\x94\x1c\x00\x00", 4)) << "pass number 7316";
 }
 
-TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
+TEST(ParameterFile, EveryFieldSitsAtItsOffset) {
     CConfig c = DistinctConfig();
     c.delayTime = -42; // a file keeps the sign the line refuses
     // Mode and status unlike each other in every limit, so their order shows.
@@ -148,7 +148,7 @@ TEST(ConfigFile, EveryFieldSitsAtItsOffset) {
     EXPECT_EQ(f.mid(P + 167, 4), QByteArray("\x40\xe2\x01\x00", 4));
 }
 
-TEST(ConfigFile, RoundTrips) {
+TEST(ParameterFile, RoundTrips) {
     CConfig original = DistinctConfig();
     original.unwrittenChanges = original.unsavedChanges = 1;
     CConfig loaded;
@@ -164,7 +164,7 @@ TEST(ConfigFile, RoundTrips) {
     EXPECT_EQ(StoreConfig(loaded), file);
 }
 
-TEST(ConfigFile, EveryFieldRoundTripsAlone) {
+TEST(ParameterFile, EveryFieldRoundTripsAlone) {
     // A field the layout forgets, or stores and loads at different places, comes back as it was
     // or moves another field.
     const CConfig original;
@@ -179,7 +179,7 @@ TEST(ConfigFile, EveryFieldRoundTripsAlone) {
     }
 }
 
-TEST(ConfigFile, TextLengthForms) {
+TEST(ParameterFile, TextLengthForms) {
     struct Case {
         int length;
         QByteArray prefix;
@@ -201,7 +201,7 @@ TEST(ConfigFile, TextLengthForms) {
     }
 }
 
-TEST(ConfigFile, SixteenBitTextsAreConvertedTo8Bit) {
+TEST(ParameterFile, SixteenBitTextsAreConvertedTo8Bit) {
     // A name stored as 16-bit characters: 0xFF, 0xFFFE, then the character count and the text.
     QByteArray file = StoreConfig(CConfig{});
     QByteArray wide("\xff\xfe\xff\x04"
@@ -214,7 +214,7 @@ TEST(ConfigFile, SixteenBitTextsAreConvertedTo8Bit) {
     EXPECT_EQ(c.passNumber, 7316);
 }
 
-TEST(ConfigFile, OlderVersionsLackTheSensorInput) {
+TEST(ParameterFile, OlderVersionsLackTheSensorInput) {
     struct Case {
         QByteArray version;
         bool hasSensorInput;
@@ -241,7 +241,7 @@ TEST(ConfigFile, OlderVersionsLackTheSensorInput) {
     }
 }
 
-TEST(ConfigFile, RefusedFiles) {
+TEST(ParameterFile, RefusedFiles) {
     const QByteArray good = StoreConfig(DistinctConfig());
     QByteArray newer = good;
     newer.replace(25, 4, "1.16");

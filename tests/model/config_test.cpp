@@ -8,7 +8,7 @@
 
 using namespace q720;
 
-TEST(Config, StandardValues) {
+TEST(ParameterSet, StandardValues) {
     CConfig c;
     c.machineFactor = 9;
     c.passNumber = 1;
@@ -35,7 +35,7 @@ TEST(Config, StandardValues) {
     EXPECT_EQ(c.unsavedChanges, 1u);
 }
 
-TEST(Config, SetIfChangedRaisesBothFlagsOnlyOnARealChange) {
+TEST(ParameterSet, SetIfChangedRaisesBothFlagsOnlyOnARealChange) {
     struct Case {
         const char* what;
         std::function<void(CConfig&)> write;
@@ -71,7 +71,7 @@ TEST(Config, SetIfChangedRaisesBothFlagsOnlyOnARealChange) {
     EXPECT_EQ(c.machineFactor, 1.0) << "an equal value is not stored";
 }
 
-TEST(Config, SameParametersSeesEveryField) {
+TEST(ParameterSet, SameParametersSeesEveryField) {
     // Changing any single field through the field table must make the sets differ.
     for (const ConfigField& f : ConfigFields()) {
         SCOPED_TRACE(f.name);
@@ -92,7 +92,7 @@ TEST(Config, SameParametersSeesEveryField) {
     }
 }
 
-TEST(Config, TheDistinctTestSetChangesEveryElement) {
+TEST(ParameterSet, TheDistinctTestSetChangesEveryElement) {
     // An element it left standard would pass a round trip that forgot it.
     const CConfig distinct = test::DistinctConfig();
     for (const ConfigField& f : ConfigFields())
@@ -113,7 +113,7 @@ TEST(Config, TheDistinctTestSetChangesEveryElement) {
         }
 }
 
-TEST(DeviceInfo, ModelCodesMapToRows) {
+TEST(ModelCodes, ModelCodesMapToRows) {
     struct Case {
         const char* code;
         const char* model;

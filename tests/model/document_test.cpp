@@ -43,7 +43,7 @@ private:
     qint64 written_ = 0;
 };
 
-class DocumentTest : public ::testing::Test {
+class NewOpenAndSave : public ::testing::Test {
 protected:
     MessageRecorder messages;
     TempDir dir;
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(DocumentTest, NewGivesStandardParametersAndKeepsTheDeviceRecord) {
+TEST_F(NewOpenAndSave, NewGivesStandardParametersAndKeepsTheDeviceRecord) {
     CQX1720_Document doc(messages);
     doc.Config().SetIfChanged(doc.Config().machineFactor, 5.0);
     doc.DeviceInfo().serialNumber = 4711;
@@ -74,7 +74,7 @@ TEST_F(DocumentTest, NewGivesStandardParametersAndKeepsTheDeviceRecord) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST_F(DocumentTest, SaveThenOpen) {
+TEST_F(NewOpenAndSave, SaveThenOpen) {
     CQX1720_Document doc(messages);
     doc.Config().SetIfChanged(doc.Config().configName, QByteArray("NAME"));
     ASSERT_TRUE(doc.OnSaveDocument(dir.Path("a.qxc")));
@@ -98,7 +98,7 @@ TEST_F(DocumentTest, SaveThenOpen) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST_F(DocumentTest, RefusedFilesReportAndLeaveANewDocument) {
+TEST_F(NewOpenAndSave, RefusedFilesReportAndLeaveANewDocument) {
     QByteArray good = StoreConfig(CConfig{});
     const QString newer =
         "This Q720 configuration file has been stored with a newer Q720 application (Version "
@@ -142,7 +142,7 @@ TEST_F(DocumentTest, RefusedFilesReportAndLeaveANewDocument) {
     }
 }
 
-TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
+TEST_F(NewOpenAndSave, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     CQX1720_Document doc(messages);
     doc.Config().SetIfChanged(doc.Config().machineFactor, 3.0);
     ASSERT_TRUE(doc.OnSaveDocument(dir.Path("mine.qxc")));
@@ -153,7 +153,7 @@ TEST_F(DocumentTest, AFileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
     EXPECT_EQ(doc.Title(), "mine.qxc");
 }
 
-TEST_F(DocumentTest, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
+TEST_F(NewOpenAndSave, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
     using Step = FailingStore::Step;
     struct Case {
         const char* what;

@@ -82,7 +82,7 @@ std::optional<QByteArray> BoundedRead(const QString& path) {
     return pending.get();
 }
 
-class FileStoreTest : public ::testing::Test {
+class SafeFileWriting : public ::testing::Test {
 protected:
     MessageRecorder messages;
     TempDir dir;
@@ -91,7 +91,7 @@ protected:
 
 } // namespace
 
-TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+TEST_F(SafeFileWriting, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system needs root";
     ASSERT_TRUE(QDir().mkpath(dir.Path("disk")));
@@ -111,7 +111,7 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(Leftovers(dir.Path("disk"), {"a.qxc", "filler"}), QStringList());
 }
 
-TEST_F(FileStoreTest, TheLongestNameCanBeSavedAgain) {
+TEST_F(SafeFileWriting, TheLongestNameCanBeSavedAgain) {
     // The temporary file must not need a longer name than the file itself.
     const QString name = QString(251, QLatin1Char('n')) + ".qxc";
     ASSERT_EQ(Native(name).size(), 255);
@@ -132,7 +132,7 @@ TEST_F(FileStoreTest, TheLongestNameCanBeSavedAgain) {
     EXPECT_EQ(Leftovers(dir.Path("."), {name}), QStringList());
 }
 
-TEST_F(FileStoreTest, LinksInSharedFoldersAreFollowedOnlyAsTheKernelWould) {
+TEST_F(SafeFileWriting, LinksInSharedFoldersAreFollowedOnlyAsTheKernelWould) {
     const uid_t me = geteuid();
     struct Case {
         const char* what;
@@ -182,7 +182,7 @@ TEST_F(FileStoreTest, LinksInSharedFoldersAreFollowedOnlyAsTheKernelWould) {
         GTEST_SKIP() << skipped << " cases need root to give a link to another user";
 }
 
-TEST_F(FileStoreTest, RootSavingAUsersFileKeepsItsOwnerGroupAndMode) {
+TEST_F(SafeFileWriting, RootSavingAUsersFileKeepsItsOwnerGroupAndMode) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can save a file another user owns";
     dir.Write("user.qxc", before);
@@ -200,7 +200,7 @@ TEST_F(FileStoreTest, RootSavingAUsersFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(dir.ReadAll("user.qxc"), before + "new");
 }
 
-TEST_F(FileStoreTest, OnlyRegularFilesAreReadOrReplaced) {
+TEST_F(SafeFileWriting, OnlyRegularFilesAreReadOrReplaced) {
     const QByteArray fifo = Native(dir.Path("fifo.qxc"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     ASSERT_TRUE(QDir().mkpath(dir.Path("folder.qxc")));
@@ -218,7 +218,7 @@ TEST_F(FileStoreTest, OnlyRegularFilesAreReadOrReplaced) {
 
 // Saves killed at any moment leave no temporary file behind; what an older program's killed
 // save left is cleared by the next save once it is surely not a save still running.
-TEST_F(FileStoreTest, KilledSavesLeaveNoTemporaryBehind) {
+TEST_F(SafeFileWriting, KilledSavesLeaveNoTemporaryBehind) {
     dir.Write("plant.qxc", before);
     for (int round = 0; round < 30; ++round) {
         QProcess save;

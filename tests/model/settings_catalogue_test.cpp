@@ -16,7 +16,7 @@ struct Stored {
     QVariant value;
 };
 
-class SettingsCatalogue : public ::testing::Test {
+class StoredSettings : public ::testing::Test {
 protected:
     void Plant(const Stored& stored) {
         store.clear();
@@ -28,7 +28,7 @@ protected:
     QSettings store{dir.Path("settings.ini"), QSettings::IniFormat};
 };
 
-TEST_F(SettingsCatalogue, NumbersReadAsDefaultWhenUnreadableAndWithinTheirRange) {
+TEST_F(StoredSettings, NumbersReadAsDefaultWhenUnreadableAndWithinTheirRange) {
     struct Case {
         const IntegerSetting& setting;
         Stored stored;
@@ -60,7 +60,7 @@ TEST_F(SettingsCatalogue, NumbersReadAsDefaultWhenUnreadableAndWithinTheirRange)
     }
 }
 
-TEST_F(SettingsCatalogue, TextsReadAsStoredAndPathsTrimmedToTheirDefault) {
+TEST_F(StoredSettings, TextsReadAsStoredAndPathsTrimmedToTheirDefault) {
     struct Case {
         TextSetting setting;
         Stored stored;
@@ -96,7 +96,7 @@ TEST_F(SettingsCatalogue, TextsReadAsStoredAndPathsTrimmedToTheirDefault) {
 }
 
 // What the programs write lands under the store's own keys and reads back.
-TEST_F(SettingsCatalogue, WrittenEntriesKeepTheirKeys) {
+TEST_F(StoredSettings, WrittenEntriesKeepTheirKeys) {
     WriteSetting(store, settings::kCommPort, 4);
     WriteSetting(store, settings::kPlacementTop, -8);
     WriteSetting(store, settings::PortDevice(2), "/dev/ttyUSB1");

@@ -59,7 +59,7 @@ QString ValueBeside(const std::vector<ReportItem>& items, const QString& label, 
     return QStringLiteral("<nothing>");
 }
 
-TEST(ReportContentTest, HeaderWithoutInstrumentOrNameShowsOnlyTheLabels) {
+TEST(ReportPageContents, HeaderWithoutInstrumentOrNameShowsOnlyTheLabels) {
     const auto items = Page(Data());
     const QStringList texts = Texts(items);
     // Left edge 200, header top 0: title at y1 = 25, the page number right-aligned at 4760.
@@ -77,7 +77,7 @@ TEST(ReportContentTest, HeaderWithoutInstrumentOrNameShowsOnlyTheLabels) {
     }
 }
 
-TEST(ReportContentTest, HeaderWithInstrumentAndName) {
+TEST(ReportPageContents, HeaderWithInstrumentAndName) {
     CConfig config;
     config.configName = "PUMP-7";
     ReportData d = Data(config);
@@ -95,7 +95,7 @@ TEST(ReportContentTest, HeaderWithInstrumentAndName) {
     EXPECT_EQ(ValueBeside(items, "Software Version", 200 + 3780), "15.03.2006");
 }
 
-TEST(ReportContentTest, BlocksInOrderWithTheirValues) {
+TEST(ReportPageContents, BlocksInOrderWithTheirValues) {
     CConfig c;
     c.machineFactor = 123456.0;
     c.sensorType = 0; // passive: no sensor current lines
@@ -131,7 +131,7 @@ TEST(ReportContentTest, BlocksInOrderWithTheirValues) {
     EXPECT_EQ(Find(items, "Relay Assignment")->y - Find(items, "Delay Time")->y, 75);
 }
 
-TEST(ReportContentTest, ACodeOutsideItsTablePrintsItsNumber) {
+TEST(ReportPageContents, ACodeOutsideItsTablePrintsItsNumber) {
     CConfig c;
     c.fixTime = 16; // the next table's first entry would read "Actual Value"
     c.relayB = 200;
@@ -140,7 +140,7 @@ TEST(ReportContentTest, ACodeOutsideItsTablePrintsItsNumber) {
     EXPECT_EQ(ValueBeside(items, "Control B", 200 + 1440), "200");
 }
 
-TEST(ReportContentTest, ABlockOnTheNextPageIsDrawnThereOnly) {
+TEST(ReportPageContents, ABlockOnTheNextPageIsDrawnThereOnly) {
     // Relay Control does not fit on page 1 of this short page.
     const ReportData d = Data();
     const QStringList one = Texts(Page(d, 1, 2470));
@@ -158,7 +158,7 @@ TEST(ReportContentTest, ABlockOnTheNextPageIsDrawnThereOnly) {
     }
 }
 
-TEST(ReportContentTest, FooterFollowsTheDocumentsFileState) {
+TEST(ReportPageContents, FooterFollowsTheDocumentsFileState) {
     test::TempDir dir;
     test::MessageRecorder messages;
     CQX1720_Document doc(messages);

@@ -10,7 +10,7 @@ ReportMetrics At600(int width = 4760, int height = 6814) {
     return ReportMetrics{width, height, 600, 600, 50, 60};
 }
 
-TEST(ReportLayoutTest, PortraitAt600PixelsPerInch) {
+TEST(ReportPageGeometry, PortraitAt600PixelsPerInch) {
     const ReportLayout l = ComputeReportLayout(At600(), true);
     EXPECT_EQ(l.X1, 1440);
     EXPECT_EQ(l.X2, 2220);
@@ -43,7 +43,7 @@ TEST(ReportLayoutTest, PortraitAt600PixelsPerInch) {
     EXPECT_EQ(l.pageCount, 1);
 }
 
-TEST(ReportLayoutTest, LandscapeMovesTheTopInsteadOfTheLeft) {
+TEST(ReportPageGeometry, LandscapeMovesTheTopInsteadOfTheLeft) {
     const ReportLayout l = ComputeReportLayout(At600(6814, 4760), true);
     EXPECT_EQ(l.page.top(), 200);
     EXPECT_EQ(l.page.left(), 0);
@@ -51,7 +51,7 @@ TEST(ReportLayoutTest, LandscapeMovesTheTopInsteadOfTheLeft) {
     EXPECT_EQ(l.header.width(), 6814);
 }
 
-TEST(ReportLayoutTest, APassiveSensorShortensTheSensorBlock) {
+TEST(ReportPageGeometry, APassiveSensorShortensTheSensorBlock) {
     const ReportLayout active = ComputeReportLayout(At600(), true);
     const ReportLayout passive = ComputeReportLayout(At600(), false);
     EXPECT_EQ(active.Block(ReportBlock::Sensor).height() -
@@ -61,7 +61,7 @@ TEST(ReportLayoutTest, APassiveSensorShortensTheSensorBlock) {
               active.Block(ReportBlock::AnalogOutput).top() - 2 * 55);
 }
 
-TEST(ReportLayoutTest, ABlockThatDoesNotFitStartsTheNextPage) {
+TEST(ReportPageGeometry, ABlockThatDoesNotFitStartsTheNextPage) {
     // Portrait: body top 305, bottom = height - 220; Relay Control (420 high) would start at
     // 1830.
     struct Case {

@@ -9,7 +9,7 @@ namespace {
 using Item = CalibrationItem;
 constexpr int64_t kNoField = std::numeric_limits<int64_t>::max();
 
-TEST(CalibrationMathTest, RoundUp) {
+TEST(CalibrationArithmetic, RoundUpIsOneAboveTheTruncationUnlessWhole) {
     struct Case {
         double x;
         int64_t r;
@@ -34,7 +34,7 @@ TEST(CalibrationMathTest, RoundUp) {
         EXPECT_EQ(RoundUp(c.x), c.r) << c.x;
 }
 
-TEST(CalibrationMathTest, OutputItemFormulas) {
+TEST(CalibrationArithmetic, OutputItemFormulas) {
     const OutputItem& start = OutputItemOf(Item::CurrentStart);
     EXPECT_EQ(NominalOutputValue(start, 100, 3000), 680);
     EXPECT_EQ(OutputValueFromMeasured(start, 100, 3000, 0.2), 680);
@@ -54,7 +54,7 @@ TEST(CalibrationMathTest, OutputItemFormulas) {
     EXPECT_EQ(OutputItemOf(Item::VoltageEnd).title, IDS_CAL_VOLTAGE_END);
 }
 
-TEST(CalibrationMathTest, QuartzAndSensorCurrent) {
+TEST(CalibrationArithmetic, QuartzAndSensorCurrent) {
     EXPECT_EQ(QuartzValue(1950.0), 2500);
     EXPECT_EQ(QuartzValue(1953.0001), -499);
     EXPECT_EQ(QuartzValue(1952.5), 0);
@@ -71,7 +71,7 @@ TEST(CalibrationMathTest, QuartzAndSensorCurrent) {
     EXPECT_EQ(SensorItemOf(Item::SensorStart).high, 100);
 }
 
-TEST(CalibrationMathTest, OutputPointsAndValuesToWrite) {
+TEST(CalibrationArithmetic, OutputPointsAndValuesToWrite) {
     EXPECT_EQ(PointsFromValues(100, 3000).start, 680);
     EXPECT_EQ(PointsFromValues(100, 3000).end, 3000);
     EXPECT_EQ(ZeroFromPoints({680, 3000}), 100);

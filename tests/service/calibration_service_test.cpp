@@ -20,7 +20,7 @@ sim::DeviceSettings Voltage() {
     return settings;
 }
 
-TEST(CalibrationServiceTest, SavedValuesAndDateGoIntoTheInstrument) {
+TEST(CalibrationFunction, SavedValuesAndDateGoIntoTheInstrument) {
     test::TempDir dir;
     test::TraceDirectoryGuard trace(dir.Path("trace"));
     Bench b;
@@ -53,7 +53,7 @@ TEST(CalibrationServiceTest, SavedValuesAndDateGoIntoTheInstrument) {
     EXPECT_TRUE(dir.ReadAll("trace/Q720ServiceLog.txt").contains("PC->QX: "));
 }
 
-TEST(CalibrationServiceTest, VoltageOutputFromStatusByteTwo) {
+TEST(CalibrationFunction, VoltageOutputFromStatusByteTwo) {
     Bench b(Voltage());
     CDeviceInfo device;
     bool voltage = false;
@@ -65,7 +65,7 @@ TEST(CalibrationServiceTest, VoltageOutputFromStatusByteTwo) {
     EXPECT_EQ(device.statusBytes[1] & 0x80, 0);
 }
 
-TEST(CalibrationServiceTest, UntouchedOutputValuesAreWrittenAsRead) {
+TEST(CalibrationFunction, UntouchedOutputValuesAreWrittenAsRead) {
     sim::DeviceSettings settings;
     settings.calibrationValues = {0, 4001, 7, 33, 45, 890};
     Bench b(settings);
@@ -78,7 +78,7 @@ TEST(CalibrationServiceTest, UntouchedOutputValuesAreWrittenAsRead) {
               (CalibrationValues{0, 4001, 7, 0, 45, 890}));
 }
 
-TEST(CalibrationServiceTest, CancelLeavesServiceModeAndWritesNothing) {
+TEST(CalibrationFunction, CancelLeavesServiceModeAndWritesNothing) {
     Bench b;
     CDeviceInfo device;
     EXPECT_EQ(
@@ -90,7 +90,7 @@ TEST(CalibrationServiceTest, CancelLeavesServiceModeAndWritesNothing) {
     EXPECT_TRUE(device.calibrationDate.isEmpty());
 }
 
-TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
+TEST(CalibrationFunction, AFailureStopsTheServiceThere) {
     struct Case {
         char failing;
         ServiceOutcome outcome;
@@ -129,7 +129,7 @@ TEST(CalibrationServiceTest, AFailureStopsTheServiceThere) {
 
 // Whatever goes wrong after '(', the instrument is given back its normal mode, and the caller
 // learns whether that worked.
-TEST(CalibrationServiceTest, EveryFaultAfterServiceCodeEndsServiceMode) {
+TEST(CalibrationFunction, EveryFaultAfterServiceCodeEndsServiceMode) {
     struct Case {
         const char* what;
         sim::Fault fault;
@@ -164,7 +164,7 @@ TEST(CalibrationServiceTest, EveryFaultAfterServiceCodeEndsServiceMode) {
     }
 }
 
-TEST(CalibrationServiceTest, ValuesBeyondTheirFieldAreNeverSent) {
+TEST(CalibrationFunction, ValuesBeyondTheirFieldAreNeverSent) {
     struct Case {
         const char* name;
         void (*edit)(CalibrationSelection&);
@@ -203,7 +203,7 @@ TEST(CalibrationServiceTest, ValuesBeyondTheirFieldAreNeverSent) {
     }
 }
 
-TEST(CalibrationServiceTest, AFailedSaveCanBeSentAgain) {
+TEST(CalibrationFunction, AFailedSaveCanBeSentAgain) {
     // The line drops the first '7'; the same values go in with the second "Speichern".
     Bench b;
     b.device.AddFault({sim::FaultKind::DeviceError, '7', 1, 0x0A});
@@ -221,7 +221,7 @@ TEST(CalibrationServiceTest, AFailedSaveCanBeSentAgain) {
     EXPECT_EQ(device.calibrationDate, "13.12.2026");
 }
 
-TEST(CalibrationServiceTest, OutputDriveOnlyWithinTheConverterRange) {
+TEST(CalibrationFunction, OutputDriveOnlyWithinTheConverterRange) {
     for (int64_t value : {int64_t{-1}, int64_t{4096}, int64_t{40950}}) {
         SCOPED_TRACE(value);
         Bench b;
@@ -244,7 +244,7 @@ TEST(CalibrationServiceTest, OutputDriveOnlyWithinTheConverterRange) {
         kToday);
 }
 
-TEST(CalibrationServiceTest, SensorCurrentIsTheMeanOfTenReadings) {
+TEST(CalibrationFunction, SensorCurrentIsTheMeanOfTenReadings) {
     sim::DeviceSettings settings;
     settings.sensorCurrentMa = 27.0;
     Bench b(settings);

@@ -52,7 +52,7 @@ void CalibrateEverything(Bench& b, CalibrationSelection& s) {
     s.sensorEnd = DetermineSensorCurrent(b.seams, s.module).value_or(-1);
 }
 
-TEST(CalibrationWalkThroughTest, FindsTheInstrumentsOwnValuesAgain) {
+TEST(CalibrationWalkThrough, FindsTheInstrumentsOwnValuesAgain) {
     struct Case {
         const char* model;
         CalibrationValues drifted;

@@ -24,7 +24,7 @@ struct Editor {
     }
 };
 
-TEST(SerialNumberServiceTest, ChangedTextIsWrittenWithTheWholeSequence) {
+TEST(SerialNumberFunction, ChangedTextIsWrittenWithTheWholeSequence) {
     test::TempDir dir;
     test::TraceDirectoryGuard trace(dir.Path("trace"));
     Bench b;
@@ -41,7 +41,7 @@ TEST(SerialNumberServiceTest, ChangedTextIsWrittenWithTheWholeSequence) {
     EXPECT_TRUE(dir.ReadAll("trace/Q720_ServiceLog.txt").contains("PC->QX: "));
 }
 
-TEST(SerialNumberServiceTest, OnlyADifferentTextIsAChange) {
+TEST(SerialNumberFunction, OnlyADifferentTextIsAChange) {
     struct Case {
         const char* name;
         std::optional<QByteArray> answer;
@@ -71,7 +71,7 @@ TEST(SerialNumberServiceTest, OnlyADifferentTextIsAChange) {
     }
 }
 
-TEST(SerialNumberServiceTest, SameNumberWithLeadingZeroIsWrittenAgain) {
+TEST(SerialNumberFunction, SameNumberWithLeadingZeroIsWrittenAgain) {
     sim::DeviceSettings settings;
     settings.serialNumber = 12345;
     Bench b(settings);
@@ -82,7 +82,7 @@ TEST(SerialNumberServiceTest, SameNumberWithLeadingZeroIsWrittenAgain) {
     EXPECT_EQ(device.serialNumber, 12345);
 }
 
-TEST(SerialNumberServiceTest, TextThatIsNoNumberIsRefusedBeforeSending) {
+TEST(SerialNumberFunction, TextThatIsNoNumberIsRefusedBeforeSending) {
     for (const char* text : {"123456789", "12a4", "-5"}) {
         SCOPED_TRACE(text);
         Bench b;
@@ -97,7 +97,7 @@ TEST(SerialNumberServiceTest, TextThatIsNoNumberIsRefusedBeforeSending) {
     }
 }
 
-TEST(SerialNumberServiceTest, EveryCommandIsSentWhateverFailed) {
+TEST(SerialNumberFunction, EveryCommandIsSentWhateverFailed) {
     struct Case {
         char failing;
         bool recordChanges;
@@ -125,7 +125,7 @@ TEST(SerialNumberServiceTest, EveryCommandIsSentWhateverFailed) {
     }
 }
 
-TEST(SerialNumberServiceTest, FailedReadStopsBeforeTheDialog) {
+TEST(SerialNumberFunction, FailedReadStopsBeforeTheDialog) {
     Bench b;
     b.device.AddFault({sim::FaultKind::DeviceError, ':', 1, 0x0A});
     b.messages.Expect(BoxAnswer::Ok);

@@ -20,7 +20,7 @@ namespace {
 using test::MessageRecorder;
 using test::TempDir;
 
-class InstrumentLinkTest : public ::testing::Test {
+class LinkOpening : public ::testing::Test {
 protected:
     TempDir dir;
     QSettings store{dir.Path("settings.ini"), QSettings::IniFormat};
@@ -28,7 +28,7 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(InstrumentLinkTest, ComNumberOpensTheDeviceTheSettingsMapItTo) {
+TEST_F(LinkOpening, ComNumberOpensTheDeviceTheSettingsMapItTo) {
     PtyInstrument instrument;
     QString error;
     ASSERT_TRUE(instrument.Start(&error)) << error.toStdString();
@@ -85,7 +85,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LinkFailure : public InstrumentLinkTest, public ::testing::WithParamInterface<FailureCase> {};
+class LinkFailure : public LinkOpening, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LinkFailure, IsOneBoxWithTheDeviceAndTheReason) {
     const FailureCase& c = GetParam();
@@ -123,7 +123,7 @@ TEST_P(LinkFailure, IsOneBoxWithTheDeviceAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(, LinkFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstrumentLinkTest, SimulatedInstrumentServesThePort) {
+TEST_F(LinkOpening, SimulatedInstrumentServesThePort) {
     QString error;
     ASSERT_TRUE(link.OpenSimulated("no-pace,model=720U", &error)) << error.toStdString();
     EXPECT_TRUE(link.IsOpen());
@@ -131,7 +131,7 @@ TEST_F(InstrumentLinkTest, SimulatedInstrumentServesThePort) {
     EXPECT_EQ(link.Port().Path(), link.SimulatedDevice());
 }
 
-TEST_F(InstrumentLinkTest, BadSimulationOptionsStartNothing) {
+TEST_F(LinkOpening, BadSimulationOptionsStartNothing) {
     QString error;
     EXPECT_FALSE(link.OpenSimulated("model=", &error));
     EXPECT_TRUE(error.startsWith("model: ")) << error.toStdString();
@@ -140,7 +140,7 @@ TEST_F(InstrumentLinkTest, BadSimulationOptionsStartNothing) {
     EXPECT_TRUE(messages.Boxes().empty());
 }
 
-TEST(SimulateOption, IsTakenOutBeforeTheEndOfOptions) {
+TEST(SimulateOptionInArguments, IsTakenOutBeforeTheEndOfOptions) {
     struct Case {
         QStringList args;
         bool found;

@@ -5,7 +5,7 @@
 namespace q720::sim {
 namespace {
 
-TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
+TEST(SimulatorOptions, ParsesAListOfSettings) {
     InstrumentOptions options;
     QString error;
     ASSERT_TRUE(ParseInstrumentOptions(
@@ -39,7 +39,7 @@ TEST(InstrumentOptionsTest, ParsesAListOfSettings) {
                  defaults.device.fixedRelayBits);
 }
 
-TEST(InstrumentOptionsTest, FaultDescriptions) {
+TEST(SimulatorOptions, FaultDescriptions) {
     struct Case {
         const char* text;
         FaultKind kind;
@@ -80,7 +80,7 @@ TEST(InstrumentOptionsTest, FaultDescriptions) {
     EXPECT_EQ(options.faults[1].kind, FaultKind::Delay);
 }
 
-TEST(InstrumentOptionsTest, RefusesWhatDoesNotFitWithAMessage) {
+TEST(SimulatorOptions, RefusesWhatDoesNotFitWithAMessage) {
     for (const char* text : {"colour=red",
                              "model=72000",
                              "model=",
@@ -120,7 +120,7 @@ TEST(InstrumentOptionsTest, RefusesWhatDoesNotFitWithAMessage) {
     }
 }
 
-TEST(InstrumentOptionsTest, HelpNamesEveryFaultKind) {
+TEST(SimulatorOptions, HelpNamesEveryFaultKind) {
     const QString help = InstrumentOptionsHelp();
     for (FaultKind kind :
          {FaultKind::NoAnswer, FaultKind::Nak, FaultKind::WrongChecksum,

@@ -12,7 +12,7 @@ using test::Response;
 
 const QByteArray kVersion = Response("\x02=001.24\x03"); // 11 bytes
 
-class SimulatedLineTest : public ::testing::Test {
+class BytesOnASimulatedLine : public ::testing::Test {
 protected:
     void Send(const QByteArray& bytes) {
         EXPECT_EQ(line.Write(reinterpret_cast<const uint8_t*>(bytes.constData()),
@@ -39,7 +39,7 @@ protected:
     SimulatedLine line{device, clock};
 };
 
-TEST_F(SimulatedLineTest, ReplyBytesArriveAtTheirByteTimes) {
+TEST_F(BytesOnASimulatedLine, ReplyBytesArriveAtTheirByteTimes) {
     Send(Request('='));
     // Byte i arrives after the 5 ms processing time plus (i + 1) x 25/6 ms.
     const std::pair<uint32_t, uint32_t> arrivals[] = {{0, 0},  {5, 0},   {9, 0},   {10, 1},
@@ -53,7 +53,7 @@ TEST_F(SimulatedLineTest, ReplyBytesArriveAtTheirByteTimes) {
     EXPECT_EQ(line.Written(), Request('='));
 }
 
-TEST_F(SimulatedLineTest, WithoutPacingTheWholeReplyArrivesAfterTheProcessingTime) {
+TEST_F(BytesOnASimulatedLine, WithoutPacingTheWholeReplyArrivesAfterTheProcessingTime) {
     SimulatedLine fast(device, clock, false);
     const QByteArray request = Request('=');
     fast.Write(reinterpret_cast<const uint8_t*>(request.constData()), request.size());
@@ -66,7 +66,7 @@ TEST_F(SimulatedLineTest, WithoutPacingTheWholeReplyArrivesAfterTheProcessingTim
     EXPECT_EQ(queued, 11u);
 }
 
-TEST_F(SimulatedLineTest, ReadTakesAtMostTheMaximumAndLeavesTheRest) {
+TEST_F(BytesOnASimulatedLine, ReadTakesAtMostTheMaximumAndLeavesTheRest) {
     device.AddFault({FaultKind::Garbage, '=', 1, 29});
     Send(Request('='));
     At(1000);
@@ -77,7 +77,7 @@ TEST_F(SimulatedLineTest, ReadTakesAtMostTheMaximumAndLeavesTheRest) {
     EXPECT_EQ(ReadAll(), QByteArray());
 }
 
-TEST_F(SimulatedLineTest, RepliesFollowEachOtherWithoutOverlap) {
+TEST_F(BytesOnASimulatedLine, RepliesFollowEachOtherWithoutOverlap) {
     Send(Request('=') + Request('='));
     At(51);
     EXPECT_EQ(Queued(), 11u);
@@ -86,7 +86,7 @@ TEST_F(SimulatedLineTest, RepliesFollowEachOtherWithoutOverlap) {
     EXPECT_EQ(ReadAll(), kVersion + kVersion);
 }
 
-TEST_F(SimulatedLineTest, PurgeDropsWhatHasNotBeenRead) {
+TEST_F(BytesOnASimulatedLine, PurgeDropsWhatHasNotBeenRead) {
     Send(Request('='));
     At(20);
     line.Purge(kPurgeTxAbort | kPurgeTxClear);
@@ -97,7 +97,7 @@ TEST_F(SimulatedLineTest, PurgeDropsWhatHasNotBeenRead) {
     EXPECT_EQ(line.PurgeCount(), 1);
 }
 
-TEST_F(SimulatedLineTest, PurgeCanLeaveBytesOnTheirWay) {
+TEST_F(BytesOnASimulatedLine, PurgeCanLeaveBytesOnTheirWay) {
     line.SetPurgeDropsInFlight(false);
     Send(Request('='));
     At(20);
@@ -107,7 +107,7 @@ TEST_F(SimulatedLineTest, PurgeCanLeaveBytesOnTheirWay) {
     EXPECT_EQ(ReadAll(), kVersion.mid(3));
 }
 
-TEST_F(SimulatedLineTest, DisconnectedLineDeliversNothingNew) {
+TEST_F(BytesOnASimulatedLine, DisconnectedLineDeliversNothingNew) {
     Send(Request('='));
     At(20);
     line.Disconnect();
@@ -121,7 +121,7 @@ TEST_F(SimulatedLineTest, DisconnectedLineDeliversNothingNew) {
 
 // A wait for bytes ends on the clock at the millisecond the last of them arrives, or after the
 // whole time-out when they do not come; the version reply's byte i arrives at 5 + (i + 1) x 25/6.
-TEST(SimulatedLineWaitTest, EndsWhenTheBytesHaveArrivedOrTheTimeIsUp) {
+TEST(WaitingForBytes, EndsWhenTheBytesHaveArrivedOrTheTimeIsUp) {
     struct Case {
         const char* name;
         uint32_t before; // ms after the request when the wait begins
@@ -155,7 +155,7 @@ TEST(SimulatedLineWaitTest, EndsWhenTheBytesHaveArrivedOrTheTimeIsUp) {
     }
 }
 
-TEST(SimulatedLineClockTest, SurvivesTheTickCounterWrapping) {
+TEST(TickCounterWrap, SurvivesTheTickCounterWrapping) {
     Q720Device device;
     VirtualClock clock(0xFFFFFFF0u);
     SimulatedLine line(device, clock);

@@ -19,7 +19,7 @@ using q720::test::WaitForQueued;
 using test::Request;
 using test::Response;
 
-TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
+TEST(RunningTheSimulator, ServesOnItsLinkUntilTerminated) {
     q720::test::TempDir dir;
     const QString link = dir.Path("q720");
     QProcess sim;
@@ -46,7 +46,7 @@ TEST(SimulatorProgramTest, ServesOnItsLinkUntilTerminated) {
 }
 
 // Its terminal window closed (SIGHUP), or Ctrl+C: it ends as on SIGTERM, its link removed.
-TEST(SimulatorProgramTest, HangUpAndInterruptEndItCleanly) {
+TEST(RunningTheSimulator, HangUpAndInterruptEndItCleanly) {
     for (const int signal : {SIGHUP, SIGINT}) {
         q720::test::TempDir dir;
         const QString link = dir.Path("q720");
@@ -62,7 +62,7 @@ TEST(SimulatorProgramTest, HangUpAndInterruptEndItCleanly) {
     }
 }
 
-TEST(SimulatorProgramTest, WrongUsageExitsWithTwo) {
+TEST(RunningTheSimulator, WrongUsageExitsWithTwo) {
     QProcess sim;
     sim.start(QStringLiteral(Q720_BIN_DIR "/q720-sim"), {"--fault", "melt"});
     ASSERT_TRUE(sim.waitForFinished(30000));

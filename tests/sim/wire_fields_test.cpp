@@ -5,7 +5,7 @@
 namespace q720::sim {
 namespace {
 
-TEST(WireFieldsTest, EncodersGiveTheFieldWidthWhateverTheValue) {
+TEST(InstrumentSideEncoding, EncodersGiveTheFieldWidthWhateverTheValue) {
     EXPECT_EQ(EncodeReal(1234.5), "1.2345E+03");
     EXPECT_EQ(EncodeReal(0.0), "0.0000E+00");
     EXPECT_EQ(EncodeReal(0.001), "1.0000E-03");
@@ -31,7 +31,7 @@ TEST(WireFieldsTest, EncodersGiveTheFieldWidthWhateverTheValue) {
     EXPECT_EQ(EncodeText("LONGERTHAN8", 8), "LONGERTH");
 }
 
-TEST(WireFieldsTest, ReaderTakesWellFormedFieldsInOrder) {
+TEST(InstrumentSideEncoding, ReaderTakesWellFormedFieldsInOrder) {
     FieldReader reader("1.2345E+030A0043-499AB CD   ");
     double real = 0, scaled = 0;
     uint8_t hex = 0;
@@ -50,7 +50,7 @@ TEST(WireFieldsTest, ReaderTakesWellFormedFieldsInOrder) {
     EXPECT_EQ(text, "AB CD   ");
 }
 
-TEST(WireFieldsTest, ReaderRefusesWhatTheEncodingNeverProduces) {
+TEST(InstrumentSideEncoding, ReaderRefusesWhatTheEncodingNeverProduces) {
     uint8_t hex = 0;
     double real = 0;
     int32_t integer = 0;
@@ -75,7 +75,7 @@ TEST(WireFieldsTest, ReaderRefusesWhatTheEncodingNeverProduces) {
     EXPECT_FALSE(longer.Done());
 }
 
-TEST(WireFieldsTest, ChecksumIsTheByteSumInUpperCaseHex) {
+TEST(InstrumentSideEncoding, ChecksumIsTheByteSumInUpperCaseHex) {
     // SOH through ETX of '=' to module 0.
     EXPECT_EQ(HexDigits(ByteSum("\x01"
                                 "00\x02=\x03")),
