@@ -2,7 +2,7 @@
 # Builds the programs optimised and runs the benchmarks. Each compares against a reference
 # measured in the same run: the line's own time for the same requests at 2400 baud, and the
 # start-up of a minimal Qt main window. Then how long the desktop program lives on after File >
-# Exit, against a goal of 200 ms; the CPU share of polling at 250 ms against idle; and the
+# Exit, against a goal of 200 ms; the CPU time of polling at 250 ms against q720ctl; and the
 # configuration report as a PDF against an empty PDF page; recording into the commissioning
 # history against Read Parameters, and listing one instrument's records from a large history
 # against a history of only those records.
@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQ720_BUILD_TESTS=OFF >/dev/null
 cmake --build build-release --target q720_transfer_bench q720-sim q720 q720_minimal_window \
-    q720_polling_cpu_bench q720_report_pdf_bench q720_history_bench
+    q720ctl q720_report_pdf_bench q720_history_bench
 build-release/bin/q720_transfer_bench "${1:-3}"
 python3 bench/startup_bench.py build-release/bin
 python3 bench/exit_bench.py build-release/bin
-build-release/bin/q720_polling_cpu_bench 20
+python3 bench/polling_cpu_bench.py build-release/bin
 build-release/bin/q720_report_pdf_bench 40
 build-release/bin/q720_history_bench "${1:-5}"

@@ -12,6 +12,32 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+
+namespace {
+
+// For the polling benchmark: Q720 > Start once the shown window is idle, then Stop and File > Exit
+// after this many measure cycles, as a user would choose them.
+void MeasureThenExit(q720::CQX1720App& app, int cycles) {
+    q720::CQX1720_MainFrame& frame = app.MainFrame();
+    QTimer::singleShot(0, &frame, [&frame, cycles] {
+        auto done = std::make_shared<int>(0);
+        frame.updateViews = [&frame, done, cycles, update = frame.updateViews](int hint) {
+            update(hint);
+            if (hint == 1 && ++*done == cycles)
+                QTimer::singleShot(0, &frame, [&frame] {
+                    frame.RunCommand(q720::ID_MEASURE_STOP);
+                    frame.RunCommand(q720::ID_APP_EXIT);
+                });
+        };
+        if (!frame.RunCommand(q720::ID_MEASURE_START) || !frame.IsPolling()) {
+            std::fputs("q720: Start did not begin reading measure data\n", stderr);
+            QApplication::exit(1);
+        }
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     q720::IgnoreFileSizeSignal();
@@ -74,6 +100,9 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             app.MainFrame().RunCommand(q720::ID_APP_EXIT);
         });
+    if (const int cycles = qEnvironmentVariableIntValue("Q720_MEASURE_CYCLES");
+        started && cycles > 0)
+        MeasureThenExit(app, cycles);
     const int status = started ? qapp.exec() : 1;
     app.ExitInstance();
     return status;
