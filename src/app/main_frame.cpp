@@ -71,6 +71,8 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     resize(DefaultWidth(), kDefaultHeight);
     statusBar_->SetMessage(IDS_IDLE_MESSAGE);
 
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        qapp->installEventFilter(this);
     // Enabled states follow the program's state whenever the event loop falls idle.
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
@@ -164,6 +166,13 @@ bool CQX1720_MainFrame::event(QEvent* event) {
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool CQX1720_MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        uncovered_ = true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QRect CQX1720_MainFrame::PlacementScreen() const {

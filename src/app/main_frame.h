@@ -106,6 +106,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Notes every other window of the program that closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -148,6 +150,8 @@ private:
     // A failed transfer gave its reason (a box), as opposed to one a stop request ended.
     bool failureTold_ = false;
     bool placementRestored_ = false;
+    // A box, menu or dialog closed over the window since it was last painted whole.
+    bool uncovered_ = false;
     QBasicTimer measureTimer_;
     std::vector<ParameterDifference> differences_;
     QString differencesSource_;

@@ -20,10 +20,15 @@ intptr_t CQX1720_MainFrame::Notify(uint32_t message, uintptr_t wParam, intptr_t 
             statusBar_->SetTransmit(lParam != 0);
         else if (wParam == 2)
             statusBar_->SetReceive(lParam != 0);
-        // The transaction blocks the event loop: paint the whole window now, so the indicators
-        // show and no remains of the confirmation box stay on it.
-        if (isVisible())
+        else
+            statusBar_->RepaintIndicators();
+        // The transaction blocks the event loop, so the panes above painted themselves at once.
+        // A box or menu that closed over the window just before left its picture there, which
+        // only the event loop would paint over: the whole window is painted once.
+        if (uncovered_ && isVisible()) {
+            uncovered_ = false;
             repaint();
+        }
         return 0;
     case WM_READ_FAILED:
     case WM_WRITE_FAILED:

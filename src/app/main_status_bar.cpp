@@ -139,6 +139,12 @@ void CMainStatusBar::SetReceive(bool on) {
     SetPane(Receive, on ? QStringLiteral("RXD") : QString());
 }
 
+void CMainStatusBar::RepaintIndicators() {
+    for (int pane : {Transmit, Receive})
+        if (panes_[pane]->isVisible())
+            panes_[pane]->repaint();
+}
+
 void CMainStatusBar::UpdateLockKeys() {
     if (!lockKeysKnown_)
         return;

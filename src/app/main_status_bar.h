@@ -25,6 +25,8 @@ public:
     void SetMessageText(const QString& text);
     void SetTransmit(bool on);
     void SetReceive(bool on);
+    // Paints the transmit and receive indicators now, as they stand.
+    void RepaintIndicators();
     // Shows the lock-key states (Windows, X11). Where the platform cannot tell them (offscreen,
     // Wayland) the three panes are hidden.
     void UpdateLockKeys();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -47,6 +48,17 @@ protected:
         return false;
     }
 };
+
+// Counts the paints of the window outside its status bar: the form with its fields and trend,
+// the menu bar and the toolbar with its buttons.
+void CountWindowPaints(CQX1720_MainFrame& frame, PaintCounter& paints) {
+    for (QWidget* part : {frame.centralWidget(), static_cast<QWidget*>(frame.menuBar()),
+                          static_cast<QWidget*>(&frame.ToolBar())}) {
+        part->installEventFilter(&paints);
+        for (QWidget* child : part->findChildren<QWidget*>())
+            child->installEventFilter(&paints);
+    }
+}
 
 } // namespace
 
@@ -210,6 +222,60 @@ TEST_F(StatusBarPanes, CommActivityDrivesThePanesAtOnce) {
         EXPECT_EQ(bar.PaneText(1), s.txd);
         EXPECT_EQ(bar.PaneText(2), s.rxd);
         EXPECT_GT(paints.count, 0);
+    }
+}
+
+// While measure data are read the lights change eight times a cycle: each paints only itself,
+// not the window around it.
+TEST_F(StatusBarPanes, AMeasureCyclePaintsTheLightsAlone) {
+    ConnectInstrument();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    PaintCounter window;
+    PaintCounter txd;
+    PaintCounter rxd;
+    CountWindowPaints(Frame(), window);
+    Frame().StatusBar().findChild<QLabel*>("pane0")->installEventFilter(&window);
+    Frame().StatusBar().findChild<QLabel*>("pane1")->installEventFilter(&txd);
+    Frame().StatusBar().findChild<QLabel*>("pane2")->installEventFilter(&rxd);
+
+    // Start reads the System block, then runs the first cycle: at least three exchanges, each
+    // turning both lights on and off.
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    ASSERT_TRUE(Frame().IsPolling());
+    EXPECT_EQ(window.count, 0);
+    EXPECT_GE(txd.count, 6);
+    EXPECT_EQ(rxd.count, txd.count);
+    EXPECT_EQ(Frame().StatusBar().PaneText(1), "");
+    EXPECT_EQ(Frame().StatusBar().PaneText(2), "");
+}
+
+// A window that closes over the main window leaves its picture there until the event loop paints
+// it over; an exchange that follows at once blocks that loop, so its first change of the lights
+// paints the whole window, once.
+TEST_F(StatusBarPanes, AClosedWindowIsPaintedOverAtTheNextExchangeOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    PaintCounter window;
+    CountWindowPaints(Frame(), window);
+
+    QMessageBox box(QMessageBox::Question, "Confirmation", "Sure ?",
+                    QMessageBox::Yes | QMessageBox::No, &Frame());
+    QMenu menu;
+    menu.addAction("Start");
+    for (QWidget* closing : std::initializer_list<QWidget*>{&box, &menu}) {
+        SCOPED_TRACE(closing->metaObject()->className());
+        closing->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(closing));
+        closing->hide();
+        window.count = 0;
+        Frame().Notify(WM_COMM_ACTIVITY, 1, 1);
+        EXPECT_GT(window.count, 0);
+        window.count = 0;
+        Frame().Notify(WM_COMM_ACTIVITY, 1, 0);
+        Frame().Notify(WM_COMM_ACTIVITY, 2, 1);
+        Frame().Notify(WM_COMM_ACTIVITY, 2, 0);
+        EXPECT_EQ(window.count, 0);
     }
 }
 
