@@ -70,33 +70,29 @@ CQX1720_FormView::CQX1720_FormView(CQX1720_Document& document, QWidget* parent)
 }
 
 void CQX1720_FormView::BuildForm(QWidget* form) {
-    const QFontMetrics metrics = form->fontMetrics();
-    const auto rect = [&metrics](int x, int y, int width, int height) {
-        return QRect(DialogUnitsToPixelsX(metrics, x), DialogUnitsToPixelsY(metrics, y),
-                     DialogUnitsToPixelsX(metrics, width), DialogUnitsToPixelsY(metrics, height));
-    };
-    form->setFixedSize(DialogUnitsToPixels(metrics, kFormSize));
+    const DialogUnits units(*form);
+    form->setFixedSize(units.Size(kFormSize));
     for (const Group& g : kGroups) {
         auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
-        box->setGeometry(rect(g.x, g.y, g.width, g.height));
+        box->setGeometry(units.Rect(g.x, g.y, g.width, g.height));
         box->lower();
     }
     for (const Placement& p : kPlacements) {
         const MeasureFieldInfo& info = MeasureFieldOf(p.field);
         auto* label = new QLabel(QString::fromLatin1(info.label), form);
-        label->setGeometry(rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
+        label->setGeometry(units.Rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
         auto* edit = new QLineEdit(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
         MakeReadOnlyField(edit);
         edit->setFocusPolicy(Qt::NoFocus);
-        edit->setGeometry(rect(p.editX, p.y, p.editWidth, kRowHeight));
+        edit->setGeometry(units.Rect(p.editX, p.y, p.editWidth, kRowHeight));
         label->setBuddy(edit);
         label->setVisible(info.shown);
         edit->setVisible(info.shown);
         edits_[static_cast<size_t>(p.field)] = edit;
         if (p.field == F::AnalogOutputValue) {
             auto* percent = new QLabel(QStringLiteral("%"), form);
-            percent->setGeometry(rect(p.editX + p.editWidth + 2, p.y, 8, kRowHeight));
+            percent->setGeometry(units.Rect(p.editX + p.editWidth + 2, p.y, 8, kRowHeight));
         }
     }
 }

@@ -20,9 +20,9 @@ constexpr QSize kSizeUnits(210, 162);
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About"));
-    const QFontMetrics metrics = fontMetrics();
-    const auto unitsX = [&metrics](int units) { return DialogUnitsToPixelsX(metrics, units); };
-    const auto unitsY = [&metrics](int units) { return DialogUnitsToPixelsY(metrics, units); };
+    const DialogUnits units(*this);
+    const auto unitsX = [&units](int x) { return units.X(x); };
+    const auto unitsY = [&units](int y) { return units.Y(y); };
 
     auto* icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this) * 3 / 2;
@@ -62,7 +62,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addStretch();
     layout->addWidget(buttons);
     // The given size, unless a large font needs more.
-    setFixedSize(DialogUnitsToPixels(metrics, kSizeUnits).expandedTo(layout->sizeHint()));
+    setFixedSize(units.Size(kSizeUnits).expandedTo(layout->sizeHint()));
 }
 
 } // namespace q720

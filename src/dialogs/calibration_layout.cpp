@@ -39,15 +39,15 @@ QDialogButtonBox* OkCancel(QDialog* dialog, QPushButton** ok) {
 }
 
 void FixSize(QDialog* dialog, int widthUnits, int heightUnits) {
-    const int width = DialogUnitsToPixelsX(dialog->fontMetrics(), widthUnits);
+    const DialogUnits units(*dialog);
+    const int width = units.X(widthUnits);
     // Word-wrapped texts need the width first to know their height.
     dialog->setFixedWidth(width);
     if (QLayout* layout = dialog->layout()) {
         layout->activate();
-        const int height =
-            std::max(DialogUnitsToPixelsY(dialog->fontMetrics(), heightUnits),
-                     layout->heightForWidth(width) > 0 ? layout->heightForWidth(width)
-                                                       : layout->sizeHint().height());
+        const int height = std::max(units.Y(heightUnits), layout->heightForWidth(width) > 0
+                                                              ? layout->heightForWidth(width)
+                                                              : layout->sizeHint().height());
         dialog->setFixedHeight(height);
     }
 }

@@ -337,7 +337,7 @@ void ConfigurationDialog::accept() {
 }
 
 void ConfigurationDialog::SetDialogSize(int widthUnits, int heightUnits) {
-    QSize size = DialogUnitsToPixels(fontMetrics(), QSize(widthUnits, heightUnits));
+    QSize size = DialogUnits(*this).Size(QSize(widthUnits, heightUnits));
     if (layout())
         size = size.expandedTo(layout()->sizeHint());
     setFixedSize(size);

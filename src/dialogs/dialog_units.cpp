@@ -1,7 +1,10 @@
 #include "dialogs/dialog_units.h"
 
+#include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QString>
+#include <QWidget>
 
 namespace q720 {
 
@@ -16,19 +19,51 @@ int BaseWidth(const QFontMetrics& metrics) {
 int Scale(int units, int base, int divisor) {
     return (units * base + divisor / 2) / divisor;
 }
+
+struct Base {
+    int width;
+    int height;
+};
+
+// A font's measures depend on its description and on the resolution it is set at.
+Base MeasuredBase(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString key = font.key() + QLatin1Char('@') + QString::number(metrics.fontDpi());
+    static QHash<QString, Base> measured;
+    const auto it = measured.constFind(key);
+    if (it != measured.cend())
+        return *it;
+    return *measured.insert(key, Base{BaseWidth(metrics), metrics.height()});
+}
 } // namespace
 
-int DialogUnitsToPixelsX(const QFontMetrics& metrics, int units) {
-    return Scale(units, BaseWidth(metrics), 4);
-}
-
-int DialogUnitsToPixelsY(const QFontMetrics& metrics, int units) {
-    return Scale(units, metrics.height(), 8);
-}
-
 QSize DialogUnitsToPixels(const QFontMetrics& metrics, QSize units) {
-    return QSize(DialogUnitsToPixelsX(metrics, units.width()),
-                 DialogUnitsToPixelsY(metrics, units.height()));
+    return QSize(Scale(units.width(), BaseWidth(metrics), 4),
+                 Scale(units.height(), metrics.height(), 8));
+}
+
+DialogUnits::DialogUnits(const QWidget& widget) : DialogUnits(widget.font()) {}
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const Base base = MeasuredBase(font);
+    baseWidth_ = base.width;
+    baseHeight_ = base.height;
+}
+
+int DialogUnits::X(int units) const {
+    return Scale(units, baseWidth_, 4);
+}
+
+int DialogUnits::Y(int units) const {
+    return Scale(units, baseHeight_, 8);
+}
+
+QSize DialogUnits::Size(QSize units) const {
+    return QSize(X(units.width()), Y(units.height()));
+}
+
+QRect DialogUnits::Rect(int x, int y, int width, int height) const {
+    return QRect(X(x), Y(y), X(width), Y(height));
 }
 
 } // namespace q720

@@ -45,7 +45,7 @@ SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(buttons);
     SetLayoutTabOrder(this);
-    setFixedSize(DialogUnitsToPixels(fontMetrics(), QSize(160, 65)).expandedTo(layout->sizeHint()));
+    setFixedSize(DialogUnits(*this).Size(QSize(160, 65)).expandedTo(layout->sizeHint()));
 }
 
 SerialNumberDialog::~SerialNumberDialog() {

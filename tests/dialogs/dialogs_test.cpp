@@ -21,6 +21,33 @@ using DisplayIntervalSetting = AppTest;
 using InterfaceSetting = AppTest;
 } // namespace
 
+// Each font is measured once and kept: what is kept for one font must never answer for another.
+TEST(DialogUnits, KeptMeasuresMatchAFreshMeasureOfEachFont) {
+    QWidget widget;
+    QFont bold = widget.font();
+    bold.setBold(true);
+    QFont large = widget.font();
+    large.setPointSize(large.pointSize() * 2);
+    QFont pixels = widget.font();
+    pixels.setPixelSize(23);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    const QFont fonts[] = {widget.font(), bold, large, pixels, mono, widget.font()};
+    const QSize units(294, 162);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QFont& font : fonts) {
+            SCOPED_TRACE(font.key().toStdString());
+            widget.setFont(font);
+            EXPECT_EQ(DialogUnits(font).Size(units),
+                      DialogUnitsToPixels(QFontMetrics(font), units));
+            // A widget resolves what the font leaves open from its own.
+            EXPECT_EQ(DialogUnits(widget).Size(units),
+                      DialogUnitsToPixels(widget.fontMetrics(), units));
+        }
+    }
+    EXPECT_NE(DialogUnits(large).Size(units), DialogUnits(widget.font()).Size(units));
+}
+
 TEST(AboutDialog, ShowsNameVersionAndOk) {
     AboutDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "About");
