@@ -45,7 +45,10 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
       settings_(settings),
       notices_(document, messages, [this](StringId text) { statusBar_->SetMessage(text); }) {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
+    // The program's icon itself rather than a second one like it: the window system is handed
+    // the icon twice as the window is made, and only the same icon is not drawn again.
+    const QIcon programIcon = QGuiApplication::windowIcon();
+    setWindowIcon(programIcon.isNull() ? QIcon(QStringLiteral(":/icons/q720.svg")) : programIcon);
     // A window smaller than the form scrolls it rather than refusing the size.
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -67,8 +70,10 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
             [this] { RunCommand(ID_VIEW_DIFFERENCES); });
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
-    statusBar_->SetPromptRoom(PromptRoom());
-    resize(DefaultWidth(), kDefaultHeight);
+    // Measured once: each prompt is laid out to be measured.
+    const int promptRoom = PromptRoom();
+    statusBar_->SetPromptRoom(promptRoom);
+    resize(DefaultWidth(promptRoom), kDefaultHeight);
     statusBar_->SetMessage(IDS_IDLE_MESSAGE);
 
     if (QCoreApplication* qapp = QCoreApplication::instance())
@@ -89,10 +94,10 @@ int CQX1720_MainFrame::PromptRoom() const {
     return needed;
 }
 
-int CQX1720_MainFrame::DefaultWidth() const {
+int CQX1720_MainFrame::DefaultWidth(int promptRoom) const {
     // Wide enough that the longest command prompt stands whole in the message pane, also beside
     // the note of a read's differences, as far as the desktop allows.
-    int needed = PromptRoom() + statusBar_->NoteRoom();
+    int needed = promptRoom + statusBar_->NoteRoom();
     // And wide enough for the measure form with its trend beside it.
     needed = std::max(needed, view_->sizeHint().width());
     return std::clamp(needed, kDefaultWidth, std::max(PlacementScreen().width(), kDefaultWidth));

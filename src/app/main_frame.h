@@ -120,7 +120,7 @@ private:
         Enabling enabling = Enabling::Always;
     };
 
-    int DefaultWidth() const;
+    int DefaultWidth(int promptRoom) const;
     // The status bar's width that shows the longest command prompt whole.
     int PromptRoom() const;
     void CreateActions();
