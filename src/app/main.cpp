@@ -1,6 +1,7 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/main_frame.h"
+#include "app/program_icon.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
 #include "app/signal_ending.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QApplication::setApplicationVersion(QLatin1String(q720::kApplicationVersion));
     QApplication::setDesktopFileName(QStringLiteral("q720"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/q720.svg")));
+    QApplication::setWindowIcon(q720::ProgramIcon());
 
     // QApplication has taken its own options out of argv.
     QStringList arguments;

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/main_status_bar.h"
 #include "app/measure_view.h"
+#include "app/program_icon.h"
 #include "app/qx1720_app.h"
 #include "app/single_document.h"
 #include "app/window_placement.h"
@@ -48,7 +49,7 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     // The program's icon itself rather than a second one like it: the window system is handed
     // the icon twice as the window is made, and only the same icon is not drawn again.
     const QIcon programIcon = QGuiApplication::windowIcon();
-    setWindowIcon(programIcon.isNull() ? QIcon(QStringLiteral(":/icons/q720.svg")) : programIcon);
+    setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     // A window smaller than the form scrolls it rather than refusing the size.
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);

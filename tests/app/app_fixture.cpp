@@ -2,7 +2,10 @@
 
 #include "model/config_file.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace q720::test {
 
@@ -15,6 +18,37 @@ void AnswerFileDialog(const QString& path) {
         dialog.selectFile(path);
         static_cast<QDialog&>(dialog).accept(); // QFileDialog hides it
     });
+}
+
+bool VirtualX11Installed() {
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+void RunOnVirtualX11(const QString& test) {
+    QProcess server;
+    // -displayfd: the server picks a free display and writes its number.
+    server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                 {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(30000))
+        number += server.readAllStandardOutput();
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
+
+    QProcess self;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    env.insert("Q720_TEST_PLATFORM", "xcb");
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+    const bool ended = self.waitForFinished(60000);
+    const QByteArray output = self.readAll();
+    server.terminate();
+    server.waitForFinished(10000);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 AppTest::~AppTest() {

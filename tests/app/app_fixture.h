@@ -37,6 +37,12 @@ template <class Dialog> void WhenModal(std::function<void(Dialog&)> answer) {
 // Answers the next file dialog with this path (accepted), or cancels it when empty.
 void AnswerFileDialog(const QString& path);
 
+// For what X11 alone does, while the other tests stay headless: whether a virtual X server
+// (Debian's xvfb) is installed, and running this test program again on one with only the named
+// test, which must pass there (Q720_TEST_PLATFORM=xcb).
+bool VirtualX11Installed();
+void RunOnVirtualX11(const QString& test);
+
 // The program with its settings in a temporary folder, its boxes answered by a recorder, and a
 // simulated instrument on a pseudo-terminal when a test connects one.
 class AppTest : public ::testing::Test {

@@ -4,8 +4,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 
 #ifdef Q720_HAVE_X11
 #include <X11/XKBlib.h>
@@ -60,32 +58,8 @@ TEST(LockKeyPanesUnderX11, FollowTheServersIndicators) {
         }
         return;
     }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
+    if (!VirtualX11Installed())
         GTEST_SKIP() << "no X server to test with: install Debian's xvfb package";
-    QProcess server;
-    // -displayfd: the server picks a free display and writes its number.
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    QByteArray number;
-    while (!number.contains('\n') && server.waitForReadyRead(30000))
-        number += server.readAllStandardOutput();
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
-
-    QProcess self;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
-    env.insert("Q720_TEST_PLATFORM", "xcb");
-    self.setProcessEnvironment(env);
-    self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_filter=LockKeyPanesUnderX11.FollowTheServersIndicators"});
-    const bool ended = self.waitForFinished(60000);
-    const QByteArray output = self.readAll();
-    server.terminate();
-    server.waitForFinished(10000);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    RunOnVirtualX11(QStringLiteral("LockKeyPanesUnderX11.FollowTheServersIndicators"));
 #endif
 }

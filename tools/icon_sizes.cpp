@@ -1,0 +1,32 @@
+// Draws the program icon (res/icons/q720.svg) in the sizes X11 takes a window icon in, as
+// q720-N.png beside it: the program hands X11 these instead of drawing the SVG at every start.
+// Run it after changing the SVG; the test ProgramIcon.X11SizesAreTheSvgDrawnAhead fails until
+// then.
+//   q720_icon_sizes ICON_DIR   (res/icons)
+#include "app/program_icon.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("Usage: q720_icon_sizes ICON_DIR\n", stderr);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QIcon icon(dir.filePath(QStringLiteral("q720.svg")));
+    for (const int size : q720::kWindowIconSizes) {
+        const QString path = dir.filePath(QStringLiteral("q720-%1.png").arg(size));
+        if (!q720::DrawnIconSize(icon, size).save(path)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return 0;
+}
