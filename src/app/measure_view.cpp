@@ -114,6 +114,9 @@ void CQX1720_FormView::OnUpdate(int hint) {
 
 void CQX1720_FormView::UpdateData() {
     for (size_t i = 0; i < edits_.size(); ++i) {
+        // Most fields keep their text from one cycle to the next: only a change is painted.
+        if (edits_[i]->text() == texts_[i])
+            continue;
         edits_[i]->setText(texts_[i]);
         // A long value starts at its first digit, as a scrolled edit shows it.
         edits_[i]->setCursorPosition(0);

@@ -37,6 +37,18 @@ template <class Dialog> void WhenModal(std::function<void(Dialog&)> answer) {
 // Answers the next file dialog with this path (accepted), or cancels it when empty.
 void AnswerFileDialog(const QString& path);
 
+// Counts the paint events of the widgets it is installed on.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // For what X11 alone does, while the other tests stay headless: whether a virtual X server
 // (Debian's xvfb) is installed, and running this test program again on one with only the named
 // test, which must pass there (Q720_TEST_PLATFORM=xcb).

@@ -38,17 +38,6 @@ QStringList Entries(const QList<QAction*>& actions) {
     return out;
 }
 
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // Counts the paints of the window outside its status bar: the form with its fields and trend,
 // the menu bar and the toolbar with its buttons.
 void CountWindowPaints(CQX1720_MainFrame& frame, PaintCounter& paints) {

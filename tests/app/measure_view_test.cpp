@@ -87,6 +87,30 @@ TEST_F(Polling, TheTimerRunsTheNextCycleAndAPendingTickAfterStopDoesNothing) {
     EXPECT_TRUE(AllBlank(Frame().View()));
 }
 
+// A cycle paints the fields whose text changed, not the others.
+TEST_F(Polling, ACyclePaintsOnlyTheFieldsThatChanged) {
+    ConnectInstrument(Instrument("status=FFFFFFFF"));
+    PinMeasure(*instrument, 100.0, 10.0, 0x01);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    QCoreApplication::processEvents(); // the first values are painted
+    CQX1720_FormView& view = Frame().View();
+    PaintCounter changed;
+    PaintCounter same;
+    view.FieldControl(MeasureField::ActualValue)->installEventFilter(&changed);
+    for (MeasureField field :
+         {MeasureField::AnalogOutputValue, MeasureField::Relay1, MeasureField::GlobalAlarm})
+        view.FieldControl(field)->installEventFilter(&same);
+
+    PinMeasure(*instrument, 200.0, 10.0, 0x01);
+    Frame().runMeasureCycle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.FieldControl(MeasureField::ActualValue)->text(), "200.00");
+    EXPECT_GT(changed.count, 0);
+    EXPECT_EQ(same.count, 0);
+}
+
 TEST_F(Polling, AFailedRequestEndsPollingWithTheFieldsBlank) {
     ConnectInstrument(Instrument("fault=no-answer:?:always"));
     ASSERT_TRUE(Start());
