@@ -65,6 +65,37 @@ private:
     int Padding() const { return sizeHint().width() - fontMetrics().horizontalAdvance(text()); }
 };
 
+// An indicator pane keeps its one text and paints it only while lit: a label whose text came
+// and went had the whole bar laid out again at every change of the lights.
+class IndicatorPane : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    bool Lit() const { return lit_; }
+    // False when it already was.
+    bool SetLit(bool lit) {
+        if (lit_ == lit)
+            return false;
+        lit_ = lit;
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (lit_)
+            QLabel::paintEvent(event);
+        else
+            QFrame::paintEvent(event); // the frame alone, as an empty label paints it
+    }
+
+private:
+    bool lit_ = false;
+};
+
+IndicatorPane* Indicator(QLabel* pane) {
+    return static_cast<IndicatorPane*>(pane);
+}
+
 // Whether this platform can tell the lock-key states at all.
 bool LockKeysKnown() {
 #if defined(Q_OS_WIN)
@@ -80,7 +111,8 @@ bool LockKeysKnown() {
 CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(true);
     for (int i = 0; i < PaneCount; ++i) {
-        auto* label = new QLabel(this);
+        auto* label = i == Message ? new QLabel(this)
+                                   : new IndicatorPane(QString::fromLatin1(kPaneSizedFor[i]), this);
         label->setObjectName(QStringLiteral("pane%1").arg(i));
         if (i == Message) {
             label->setMinimumWidth(1);
@@ -105,8 +137,6 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
             addWidget(note_);
         }
     }
-    SetTransmit(false);
-    SetReceive(false);
     // Panes that would always stay empty (offscreen, Wayland) would only puzzle the user.
     lockKeysKnown_ = LockKeysKnown();
     for (int pane : {CapsLock, NumLock, ScrollLock})
@@ -114,8 +144,8 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     UpdateLockKeys();
 }
 
-void CMainStatusBar::SetPane(int pane, const QString& text) {
-    QLabel* label = panes_[pane];
+void CMainStatusBar::SetMessageText(const QString& text) {
+    QLabel* label = panes_[Message];
     if (label->text() == text)
         return;
     label->setText(text);
@@ -124,19 +154,21 @@ void CMainStatusBar::SetPane(int pane, const QString& text) {
 }
 
 void CMainStatusBar::SetMessage(StringId text) {
-    SetPane(Message, LoadText(text));
+    SetMessageText(LoadText(text));
 }
 
-void CMainStatusBar::SetMessageText(const QString& text) {
-    SetPane(Message, text);
+void CMainStatusBar::SetIndicator(int pane, bool on) {
+    QLabel* label = panes_[pane];
+    if (Indicator(label)->SetLit(on) && label->isVisible())
+        label->repaint();
 }
 
 void CMainStatusBar::SetTransmit(bool on) {
-    SetPane(Transmit, on ? QStringLiteral("TXD") : QString());
+    SetIndicator(Transmit, on);
 }
 
 void CMainStatusBar::SetReceive(bool on) {
-    SetPane(Receive, on ? QStringLiteral("RXD") : QString());
+    SetIndicator(Receive, on);
 }
 
 void CMainStatusBar::RepaintIndicators() {
@@ -168,9 +200,9 @@ void CMainStatusBar::UpdateLockKeys() {
         scroll = state & scrollBit;
     }
 #endif
-    SetPane(CapsLock, caps ? QStringLiteral("CAP") : QString());
-    SetPane(NumLock, num ? QStringLiteral("NUM") : QString());
-    SetPane(ScrollLock, scroll ? QStringLiteral("SCRL") : QString());
+    SetIndicator(CapsLock, caps);
+    SetIndicator(NumLock, num);
+    SetIndicator(ScrollLock, scroll);
 }
 
 int CMainStatusBar::WidthToShow(const QString& text) const {
@@ -187,7 +219,8 @@ int CMainStatusBar::WidthToShow(const QString& text) const {
 }
 
 QString CMainStatusBar::PaneText(int pane) const {
-    return panes_[pane]->text();
+    QLabel* label = panes_[pane];
+    return pane == Message || Indicator(label)->Lit() ? label->text() : QString();
 }
 
 void CMainStatusBar::SetNote(const QString& text) {

@@ -50,7 +50,8 @@ protected:
 
 private:
     void FitNote();
-    void SetPane(int pane, const QString& text);
+    // Lights an indicator pane or puts it out, painting it at once.
+    void SetIndicator(int pane, bool on);
 
     std::array<QLabel*, PaneCount> panes_{};
     QToolButton* note_ = nullptr;
