@@ -3,8 +3,8 @@
 # measured in the same run: the line's own time for the same requests at 2400 baud, and the
 # start-up of a minimal Qt main window. Then how long the desktop program lives on after File >
 # Exit, against a goal of 200 ms; the CPU share of polling at 250 ms against idle; and the
-# configuration report as a PDF against a minimal program drawing the same lines; recording into the commissioning
-# history against Read Parameters, and listing one instrument's records from a large history
+# configuration report as a PDF against a minimal program drawing the same lines; recording
+# into the commissioning history against Read Parameters, and listing one instrument's records from a large history
 # against a history of only those records.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
