@@ -4,8 +4,8 @@
 # start-up of a minimal Qt main window. Then how long the desktop program lives on after File >
 # Exit, against a goal of 200 ms; the CPU share of polling at 250 ms against idle; and the
 # configuration report as a PDF against a minimal program drawing the same lines; recording
-# into the commissioning history against Read Parameters, and listing one instrument's records from a large history
-# against a history of only those records.
+# into the commissioning history against Read Parameters, and listing one instrument's records
+# from a large history against a history of only those records.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
