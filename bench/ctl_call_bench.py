@@ -3,13 +3,14 @@
 
 A production line calls q720ctl once per instrument and file, so what a short command costs is
 mostly starting the program. Each round runs the floor (q720_minimal_core: a QCoreApplication
-linking Qt Core and Qt Serial Port, as q720ctl's core does) and then one command, for each of
-`show`, `new`, `check` and `diff` of two files in turn, so every command has floor runs beside
-it. Reported: the median wall time from start to exit and the median CPU time (user + system)
-of each, with its ratio to the floor's, and, when valgrind is installed, the instructions of
-one run of the floor and of `show`. Goal: `show` within 1.3 x the floor's wall time.
+linking Qt Core and Qt Serial Port, as q720ctl's core does) beside one command, for each of
+`show`, `new`, `check` and `diff` of two files in turn, the floor first in one round and second
+in the next, so every command has floor runs beside it. Reported: the median wall time from
+start to exit and the median CPU time (user + system) of each, with its ratio to the floor's,
+and, when valgrind is installed, the instructions of one run of the floor and of `show`, which
+do not depend on what else the machine does. Goal: `show` within 1.3 x the floor's wall time.
 Usage: ctl_call_bench.py BIN_DIR [ROUNDS] [--ctl PROGRAM]
-  ROUNDS   rounds of alternating runs (default 40, at least 30)
+  ROUNDS   rounds of alternating runs (default 60, at least 30)
   --ctl    measure another q720ctl build (an older one, say) against the same floor
 """
 import os
@@ -55,7 +56,7 @@ def main():
         ctl = os.path.abspath(args[at + 1])
         del args[at:at + 2]
     bin_dir = args[0]
-    rounds = max(30, int(args[1]) if len(args) > 1 else 40)
+    rounds = max(30, int(args[1]) if len(args) > 1 else 60)
     ctl = ctl or os.path.join(bin_dir, "q720ctl")
     floor = [os.path.join(bin_dir, "q720_minimal_core")]
 
@@ -74,10 +75,14 @@ def main():
     floor_runs, runs = [], {name: [] for name in commands}
     for argv, expected in [(floor, 0)] + list(commands.values()):  # warm-up: a file cache alike
         run(argv, env, devnull, expected)
-    for _ in range(rounds):
+    for turn in range(rounds):
         for name, (argv, expected) in commands.items():
+            # Which of the two goes first alternates too, so neither gains from its place.
+            if turn % 2:
+                runs[name].append(run(argv, env, devnull, expected))
             floor_runs.append(run(floor, env, devnull))
-            runs[name].append(run(argv, env, devnull, expected))
+            if not turn % 2:
+                runs[name].append(run(argv, env, devnull, expected))
 
     floor_ms = statistics.median(r[0] for r in floor_runs)
     floor_cpu = statistics.median(r[1] for r in floor_runs)

@@ -13,8 +13,9 @@ namespace q720::cli::modules {
 
 namespace {
 
-// Loads a module from the folder the build and the installation put it in, beside the
-// program's own folder; nullptr with the message printed when it cannot be loaded.
+// Loads a module from the folder that the build and the installation alike put at the same
+// place relative to the program's own; nullptr with the message printed when it cannot be
+// loaded or is not a module of this build.
 template <typename Table>
 const Table* Load(const char* fileName, const char* entryName, const QString& needs) {
     const QString path =
