@@ -73,6 +73,7 @@ def main():
 
     devnull = os.open(os.devnull, os.O_WRONLY)
     floor_runs, runs = [], {name: [] for name in commands}
+    load_before = os.getloadavg()[0]
     for argv, expected in [(floor, 0)] + list(commands.values()):  # warm-up: a file cache alike
         run(argv, env, devnull, expected)
     for turn in range(rounds):
@@ -86,8 +87,11 @@ def main():
 
     floor_ms = statistics.median(r[0] for r in floor_runs)
     floor_cpu = statistics.median(r[1] for r in floor_runs)
+    # Wall times of a few milliseconds grow with what else runs: the load tells how far to trust
+    # them (the CPU times and instructions hardly move).
     print(f"One q720ctl call against a minimal QCoreApplication (Qt Core, Qt Serial Port), "
-          f"{rounds} alternating rounds, medians")
+          f"{rounds} alternating rounds, medians; load average {load_before:.1f} before the "
+          f"runs, {os.getloadavg()[0]:.1f} after")
     print(f"  {'floor':22} {floor_ms:6.2f} ms wall          {floor_cpu:6.2f} ms CPU")
     ratios = {}
     for name in commands:
