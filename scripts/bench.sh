@@ -19,3 +19,4 @@ python3 bench/exit_bench.py build-release/bin
 build-release/bin/q720_polling_cpu_bench 20
 build-release/bin/q720_report_pdf_bench 40
 build-release/bin/q720_history_bench "${1:-5}"
+cmake --build build-release --target q720ctl q720_minimal_core >/dev/null && python3 bench/ctl_call_bench.py build-release/bin
