@@ -90,7 +90,9 @@ std::optional<QUtf8StringView> Utf8(sqlite3_stmt* statement, int column) {
     const QByteArrayView bytes(
         reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
         sqlite3_column_bytes(statement, column));
-    if (!bytes.isValidUtf8() || bytes.startsWith("\xEF\xBB\xBF"))
+    const bool byteOrderMark = bytes.size() >= 3 && uchar(bytes[0]) == 0xEF &&
+                               uchar(bytes[1]) == 0xBB && uchar(bytes[2]) == 0xBF;
+    if (byteOrderMark || !bytes.isValidUtf8())
         return std::nullopt;
     return QUtf8StringView(bytes.data(), bytes.size());
 }
