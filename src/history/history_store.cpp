@@ -1,7 +1,6 @@
 #include "history/history_store.h"
 
 #include "history/record_pages.h"
-
 #include "model/safe_path.h"
 #include "model/string_table.h"
 

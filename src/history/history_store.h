@@ -42,8 +42,9 @@ struct HistoryRecord {
 // The history database. Each record goes in as one transaction; several programs may record
 // into the same file at once (WAL on a local disk, a busy time-out everywhere). Only an SQLite
 // database is ever opened: any other file is refused and left as it is. A database that fails
-// its check when opened for recording is renamed aside and a new one started; looking only
-// reports it. Every failure leaves a message in Error(); nothing throws.
+// its check when opened for recording is renamed aside and a new one started; looking, which
+// reads only what it shows, reports the damage it meets. Every failure leaves a message in
+// Error(); nothing throws.
 class HistoryStore {
 public:
     // How long a statement waits for another program's transaction before it gives up.
