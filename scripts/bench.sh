@@ -15,10 +15,13 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQ720_BUILD_TES
 cmake --build build-release --target q720_transfer_bench q720-sim q720 q720_minimal_window \
     q720_polling_cpu_bench q720_report_pdf_bench q720_history_bench q720ctl \
     q720_history_window_bench
-build-release/bin/q720_transfer_bench "${1:-3}"
-python3 bench/startup_bench.py build-release/bin
-python3 bench/exit_bench.py build-release/bin
-build-release/bin/q720_polling_cpu_bench 20
-build-release/bin/q720_report_pdf_bench 40
-build-release/bin/q720_history_bench "${1:-5}"
-python3 bench/history_scale_bench.py build-release/bin "${1:-5}"
+# Every benchmark runs; one that misses its goal fails the script at the end.
+missed=0
+build-release/bin/q720_transfer_bench "${1:-3}" || missed=1
+python3 bench/startup_bench.py build-release/bin || missed=1
+python3 bench/exit_bench.py build-release/bin || missed=1
+build-release/bin/q720_polling_cpu_bench 20 || missed=1
+build-release/bin/q720_report_pdf_bench 40 || missed=1
+build-release/bin/q720_history_bench "${1:-5}" || missed=1
+python3 bench/history_scale_bench.py build-release/bin "${1:-5}" || missed=1
+exit "$missed"
