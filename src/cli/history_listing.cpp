@@ -6,7 +6,9 @@
 
 #include <QStringEncoder>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace q720::cli {
 
@@ -23,11 +25,7 @@ public:
     Line(std::string& out, QStringEncoder& utf8) : out_(out), utf8_(utf8) {}
 
     Line& Text(QStringView text, int width) {
-        Padded(text.size(), width, [&] {
-            const size_t at = out_.size();
-            out_.resize(at + size_t(utf8_.requiredSpace(text.size())));
-            out_.resize(size_t(utf8_.appendToBuffer(out_.data() + at, text) - out_.data()));
-        });
+        Padded(text.size(), width, [&] { Encode(text); });
         return *this;
     }
     Line& Number(qint64 value, int width) {
@@ -48,12 +46,16 @@ public:
     }
     // The last column, as long as it is.
     void Last(QStringView text) {
-        Text(text, 0);
-        out_.resize(out_.size() - 2);
+        Encode(text);
         out_ += '\n';
     }
 
 private:
+    void Encode(QStringView text) {
+        const size_t at = out_.size();
+        out_.resize(at + size_t(utf8_.requiredSpace(text.size())));
+        out_.resize(size_t(utf8_.appendToBuffer(out_.data() + at, text) - out_.data()));
+    }
     template <class Write> void Padded(qsizetype length, int width, Write write) {
         const qsizetype pad = std::abs(width) - length;
         if (width < 0 && pad > 0)
