@@ -42,6 +42,12 @@ void CQX1720App::OnFileHistory() {
         warn(store.Error(), BoxIcon::Warning);
         return;
     }
+    // Looking reads only what it shows. A history whose newest record cannot be read (damaged
+    // from the start) is one warning and no window, as one that cannot be opened.
+    if (!store.Page({}, HistoryStore::kFromTheNewest, 1)) {
+        warn(store.Error(), BoxIcon::Warning);
+        return;
+    }
     HistoryWindow window(store, frame_.get());
     if (window.exec() != QDialog::Accepted)
         return;

@@ -1,12 +1,8 @@
 #include "app/history_window.h"
 
-#include "entry/formats.h"
-#include "entry/printable_text.h"
-#include "model/codepage.h"
 #include "model/string_table.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -17,65 +13,6 @@
 #include <QVBoxLayout>
 
 namespace q720 {
-
-void HistoryModel::SetRecords(std::vector<HistoryRecord> records) {
-    beginResetModel();
-    records_ = std::move(records);
-    endResetModel();
-}
-
-const HistoryRecord* HistoryModel::At(int row) const {
-    return row >= 0 && row < int(records_.size()) ? &records_[size_t(row)] : nullptr;
-}
-
-int HistoryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(records_.size());
-}
-
-int HistoryModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Count;
-}
-
-QVariant HistoryModel::data(const QModelIndex& index, int role) const {
-    const HistoryRecord* r = At(index.row());
-    if (!r)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return index.column() == Record || index.column() == SerialNumber ||
-                       index.column() == Firmware
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant();
-    if (role != Qt::DisplayRole)
-        return {};
-    // Recorded texts are shown escaped: a line break in a file name would otherwise cut the
-    // row's text short.
-    switch (index.column()) {
-    case Record:
-        return QString::number(r->id);
-    case Time:
-        return r->time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case Operation:
-        return OperationText(r->operation);
-    case Type:
-        return PrintableText(FromCp1252(r->model));
-    case SerialNumber:
-        return QString::number(r->serialNumber);
-    case Firmware:
-        return r->firmware < 0 ? QString() : FormatFixed(r->firmware, 2);
-    case Program:
-        return PrintableText(r->program);
-    case File:
-        return PrintableText(QDir::toNativeSeparators(r->file));
-    default:
-        return {};
-    }
-}
-
-QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return LoadText(IDS_HISTORY_COLUMNS).split(QLatin1Char('|')).value(section);
-}
 
 HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent)
     : QDialog(parent), store_(store) {
@@ -99,6 +36,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent)
     rows_ = new QTreeView(this);
     rows_->setObjectName(QStringLiteral("historyRows"));
     rows_->setModel(&model_);
+    model_.failed = [this](const QString& error) { status_->setText(error); };
     rows_->setRootIsDecorated(false);
     rows_->setUniformRowHeights(true);
     rows_->setAlternatingRowColors(true);
@@ -135,14 +73,12 @@ void HistoryWindow::Refill() {
     std::optional<int32_t> serial;
     if (!text.isEmpty())
         serial = text.toInt();
-    auto records = store_.List(serial);
-    if (!records) {
-        model_.SetRecords({});
+    if (!model_.Show(store_, serial)) {
         status_->setText(store_.Error());
         return;
     }
-    status_->setText(LoadText(IDS_HISTORY_COUNT).arg(records->size()));
-    model_.SetRecords(std::move(*records));
+    const std::optional<int64_t> count = store_.Count(serial);
+    status_->setText(count ? LoadText(IDS_HISTORY_COUNT).arg(*count) : store_.Error());
     if (model_.rowCount() > 0)
         rows_->setCurrentIndex(model_.index(0, 0));
 }
@@ -155,8 +91,8 @@ void HistoryWindow::OpenSelected() {
     const QModelIndexList selected = rows_->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    if (const HistoryRecord* r = model_.At(selected.first().row())) {
-        chosen_ = r->id;
+    if (const int64_t id = model_.IdAt(selected.first().row())) {
+        chosen_ = id;
         accept();
     }
 }

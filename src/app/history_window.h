@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/history_model.h"
 #include "history/history_store.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
-#include <vector>
 
 class QDialogButtonBox;
 class QLabel;
@@ -14,25 +13,9 @@ class QTreeView;
 
 namespace q720 {
 
-// The records of the commissioning history as rows, newest first.
-class HistoryModel : public QAbstractTableModel {
-public:
-    enum Column { Record, Time, Operation, Type, SerialNumber, Firmware, Program, File, Count };
-
-    void SetRecords(std::vector<HistoryRecord> records);
-    const HistoryRecord* At(int row) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    std::vector<HistoryRecord> records_;
-};
-
-// File > History: the commissioning history, filtered by serial number as it is typed. Open (or
-// a double click) ends it with the chosen record, which the caller opens as a new document.
+// File > History: the commissioning history, filtered by serial number as it is typed (by the
+// database). Open (or a double click) ends it with the chosen record, which the caller opens as
+// a new document.
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:

@@ -46,4 +46,14 @@ void PrintOut(const QString& text) {
     std::fflush(stdout);
 }
 
+void PrintOutUtf8(QByteArrayView text) {
+#ifdef Q_OS_WIN
+    const QByteArray bytes = QString::fromUtf8(text).toLocal8Bit();
+#else
+    const QByteArrayView bytes = text; // the local 8-bit encoding is UTF-8
+#endif
+    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 } // namespace q720::cli

@@ -2,6 +2,8 @@
 
 #include "model/user_messages.h"
 
+#include <QByteArrayView>
+
 namespace q720::cli {
 
 // Boxes become "caption: text" lines on standard error; questions get the answer that changes
@@ -18,5 +20,8 @@ public:
 void PrintError(const QString& line);
 // Writes text to standard output.
 void PrintOut(const QString& text);
+// Writes UTF-8 text to standard output that its maker has already made printable, as PrintOut
+// would (a listing of many records makes it directly, without a QString of its own).
+void PrintOutUtf8(QByteArrayView text);
 
 } // namespace q720::cli

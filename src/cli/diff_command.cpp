@@ -1,8 +1,8 @@
 #include "cli/diff_command.h"
 
 #include "cli/cli_messages.h"
+#include "cli/ctl_modules.h"
 #include "cli/field_access.h"
-#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/parameter_procedures.h"
@@ -82,7 +82,7 @@ int RunDiff(const QStringList& arguments) {
         if (status != 0)
             return 2;
         // A completed read, so it goes into the history like any other: what the instrument held.
-        RecordInHistory(HistoryOperation::ReadParameters, b, usage.Positional(0));
+        modules::RecordInHistory(HistoryOperation::ReadParameters, b, usage.Positional(0));
     } else if (!b.OnOpenDocument(usage.Positional(1))) {
         return 2;
     }

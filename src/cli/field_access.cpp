@@ -323,15 +323,6 @@ bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMess
 }
 
 int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
-    const ConfigDialog dialogs[] = {
-        ConfigDialog::System,
-        ConfigDialog::Sensor,
-        ConfigDialog::AnalogOutput,
-        ConfigDialog::Limits,
-        ConfigDialog::RelayControl,
-        ConfigDialog::ParameterProtection,
-        ConfigDialog::ConfigurationName,
-    };
     const auto text = [&config](const ConfigField& field, int element) {
         return ValueText(config, field, element).toLatin1();
     };
@@ -339,7 +330,7 @@ int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
         return CodeOf(config, field, element);
     };
     int broken = 0;
-    for (ConfigDialog dialog : dialogs) {
+    for (ConfigDialog dialog : kConfigurationDialogs) {
         try {
             RunDialogRules(dialog, text, code);
         } catch (const CQXException& e) {

@@ -2,12 +2,11 @@
 
 #include "cli/cli_messages.h"
 #include "cli/field_access.h"
+#include "cli/history_listing.h"
 #include "cli/usage.h"
 #include "comm/port_link.h"
-#include "entry/formats.h"
-#include "entry/printable_text.h"
 #include "history/history_recorder.h"
-#include "model/codepage.h"
+#include "history/record_texts.h"
 #include "model/config_fields.h"
 #include "model/config_file.h"
 #include "model/constants.h"
@@ -15,9 +14,6 @@
 #include "model/string_table.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSettings>
 
 namespace q720::cli {
@@ -52,14 +48,6 @@ bool OpenStore(HistoryStore& store, const QString& path) {
     return false;
 }
 
-QString FirmwareText(double firmware) {
-    return firmware < 0 ? QString() : FormatFixed(firmware, 2);
-}
-
-QString LocalTime(const QDateTime& time) {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
 int RunList(const QStringList& args) {
     Usage usage("history", "",
                 "Lists the commissioning history, newest first: every completed Read Parameters, "
@@ -86,50 +74,7 @@ int RunList(const QStringList& args) {
     HistoryStore store;
     if (!OpenStore(store, DatabasePath(usage)))
         return 1;
-    auto listed = store.List(serial);
-    if (!listed) {
-        PrintError(QStringLiteral("q720ctl: ") + OneLine(store.Error()));
-        return 1;
-    }
-    const std::vector<HistoryRecord> records = std::move(*listed);
-
-    if (usage.IsSet(QStringLiteral("json"))) {
-        QJsonArray array;
-        for (const HistoryRecord& r : records)
-            array.append(QJsonObject{
-                {"id", qint64(r.id)},
-                {"time", r.time.toUTC().toString(Qt::ISODateWithMs)},
-                {"operation", OperationKey(r.operation)},
-                {"model", FromCp1252(r.model)},
-                {"serialNumber", r.serialNumber},
-                {"firmware", r.firmware},
-                {"program", r.program},
-                {"file", r.file},
-            });
-        PrintOut(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
-        return 0;
-    }
-    QString out =
-        QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
-            .arg(QStringLiteral("ID").rightJustified(6), QStringLiteral("Time").leftJustified(19),
-                 QStringLiteral("Operation").leftJustified(16),
-                 QStringLiteral("Type").leftJustified(6),
-                 QStringLiteral("Serial").rightJustified(8),
-                 QStringLiteral("Firmware").rightJustified(8),
-                 QStringLiteral("Program").leftJustified(7), QStringLiteral("File"));
-    // A recorded text may hold a line break (a file name may): escaped, it cannot forge a line.
-    for (const HistoryRecord& r : records)
-        out +=
-            QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
-                .arg(QString::number(r.id).rightJustified(6), LocalTime(r.time).leftJustified(19),
-                     OperationText(r.operation).leftJustified(16),
-                     PrintableText(FromCp1252(r.model)).leftJustified(6),
-                     QString::number(r.serialNumber).rightJustified(8),
-                     FirmwareText(r.firmware).rightJustified(8),
-                     PrintableText(r.program).leftJustified(7),
-                     PrintableText(QDir::toNativeSeparators(r.file)));
-    PrintOut(out);
-    return 0;
+    return PrintHistory(store, serial, usage.IsSet(QStringLiteral("json"))) ? 0 : 1;
 }
 
 int RunShowRecord(const QStringList& args) {
@@ -183,15 +128,16 @@ int RunShowRecord(const QStringList& args) {
         PrintOut(QString::fromUtf8(ConfigJson(config, QByteArray(kFileFormatVersion))));
         return 0;
     }
+    const RecordTexts texts;
     PrintOut(ParameterListing(
         config, {{QStringLiteral("Record"), QString::number(record->id)},
-                 {QStringLiteral("Time"), LocalTime(record->time)},
-                 {QStringLiteral("Operation"), OperationText(record->operation)},
-                 {QStringLiteral("Type"), PrintableText(FromCp1252(record->model))},
+                 {QStringLiteral("Time"), texts.Time(*record)},
+                 {QStringLiteral("Operation"), texts.Operation(record->operation)},
+                 {QStringLiteral("Type"), texts.Type(*record)},
                  {QStringLiteral("Serial number"), QString::number(record->serialNumber)},
-                 {QStringLiteral("Firmware"), FirmwareText(record->firmware)},
-                 {QStringLiteral("Program"), PrintableText(record->program)},
-                 {QStringLiteral("File"), PrintableText(QDir::toNativeSeparators(record->file))}}));
+                 {QStringLiteral("Firmware"), texts.Firmware(record->firmware)},
+                 {QStringLiteral("Program"), RecordTexts::Program(*record)},
+                 {QStringLiteral("File"), RecordTexts::File(*record)}}));
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/instrument_commands.h"
 
 #include "cli/cli_messages.h"
+#include "cli/ctl_modules.h"
 #include "cli/field_access.h"
-#include "cli/history_commands.h"
 #include "cli/usage.h"
 #include "comm/clock.h"
 #include "comm/comm_log.h"
@@ -193,7 +193,8 @@ int RunRead(const QStringList& arguments) {
             ? QStringLiteral("The instrument's parameters differ from %1.\n").arg(reference)
             : QStringLiteral("The instrument holds the same parameters as %1.\n").arg(reference));
     const bool saved = document.OnSaveDocument(output);
-    RecordInHistory(HistoryOperation::ReadParameters, document, saved ? output : QString());
+    modules::RecordInHistory(HistoryOperation::ReadParameters, document,
+                             saved ? output : QString());
     if (StopRequested())
         return EndStopped("read", saved ? QStringLiteral("the parameters had been read and saved")
                                         : QStringLiteral("the parameters had been read"));
@@ -230,7 +231,7 @@ int RunWrite(const QStringList& arguments) {
                                           : QStringLiteral("the write did not complete"));
     if (status != 0)
         return status;
-    RecordInHistory(HistoryOperation::WriteParameters, document, usage.Positional(0));
+    modules::RecordInHistory(HistoryOperation::WriteParameters, document, usage.Positional(0));
     PrintOut(QStringLiteral("The parameters of %1 were written into the %2 (serial number %3).\n")
                  .arg(usage.Positional(0), QString::fromLatin1(document.DeviceInfo().model))
                  .arg(document.DeviceInfo().serialNumber));

@@ -1,12 +1,11 @@
 // q720ctl: the program's core from the command line, for scripts and production lines.
 
 #include "cli/cli_messages.h"
+#include "cli/ctl_modules.h"
 #include "cli/diff_command.h"
 #include "cli/file_commands.h"
-#include "cli/history_commands.h"
 #include "cli/instrument_commands.h"
 #include "cli/measure_commands.h"
-#include "cli/report_command.h"
 #include "cli/service_commands.h"
 #include "model/constants.h"
 #include "model/file_store.h"
@@ -14,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -37,12 +34,13 @@ const Command kCommands[] = {
     {"write", "write the parameters of a file into the instrument", q720::cli::RunWrite},
     {"info", "read the instrument's type, firmware, serial number and name", q720::cli::RunInfo},
     {"measure", "read the measure data, once a cycle, as text, JSON or CSV", q720::cli::RunMeasure},
-    {"report", "make the configuration report of a file as a PDF", q720::cli::RunReport},
+    {"report", "make the configuration report of a file as a PDF", q720::cli::modules::RunReport},
     {"diff", "compare two files, or a file with the instrument, field by field",
      q720::cli::RunDiff},
     {"serial", "read or change the instrument's serial number (service)", q720::cli::RunSerial},
     {"calibrate", "show the instrument's calibration values (service)", q720::cli::RunCalibrate},
-    {"history", "list the commissioning history, or a record's parameters", q720::cli::RunHistory},
+    {"history", "list the commissioning history, or a record's parameters",
+     q720::cli::modules::RunHistory},
 };
 
 QString Overview() {
@@ -83,23 +81,16 @@ bool ArgumentsDecode(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     q720::IgnoreFileSizeSignal();
-    // The report draws text, which takes the toolkit's fonts; it needs no display.
-    const bool drawing = argc > 1 && std::strcmp(argv[1], "report") == 0;
-    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    if (drawing) {
-        // The platform's start-up warnings (no runtime folder in a headless session) are noise
-        // on a tool's standard error; what goes wrong later is still told.
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
-                    std::fprintf(stderr, "%s\n", qPrintable(text));
-            });
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        qInstallMessageHandler(previous);
-    } else
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // Only the report draws, in an application of the report module (Qt Gui); the module is
+    // found from the program's folder, which takes an application to know.
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
+        const q720::cli::ReportModule* report = q720::cli::modules::Report();
+        if (!report)
+            return 1;
+        app.reset();
+        app.reset(report->makeApplication(argc, argv));
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
     QCoreApplication::setApplicationName(q720::LoadText(q720::IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(q720::kApplicationVersion));

@@ -1,7 +1,7 @@
 #include "cli/service_commands.h"
 
 #include "cli/cli_messages.h"
-#include "cli/history_commands.h"
+#include "cli/ctl_modules.h"
 #include "cli/instrument_commands.h"
 #include "cli/usage.h"
 #include "comm/port_link.h"
@@ -115,7 +115,7 @@ int RunSerial(const QStringList& arguments) {
             if (outcome == ServiceOutcome::Written)
                 PrintOut(QStringLiteral("Written: %1\n").arg(device.serialNumber));
             if (outcome == ServiceOutcome::Written)
-                RecordInHistory(HistoryOperation::SerialNumberChange, device);
+                modules::RecordInHistory(HistoryOperation::SerialNumberChange, device);
             return EndStopped("serial", (outcome == ServiceOutcome::Written
                                              ? QStringLiteral("the serial number was written "
                                                               "and stored; ")
@@ -131,7 +131,7 @@ int RunSerial(const QStringList& arguments) {
             return 0;
         case ServiceOutcome::Written:
             PrintOut(QStringLiteral("Written: %1\n").arg(device.serialNumber));
-            RecordInHistory(HistoryOperation::SerialNumberChange, device);
+            modules::RecordInHistory(HistoryOperation::SerialNumberChange, device);
             return 0;
         default:
             return 1;

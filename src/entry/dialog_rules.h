@@ -26,6 +26,18 @@ struct DialogRule {
 // The rules of one dialog, first to last; none for a dialog without range rules.
 std::span<const DialogRule> DialogRules(ConfigDialog dialog);
 
+// The configuration dialogs in the order of the Configuration menu, the order in which a whole
+// parameter set is checked.
+inline constexpr ConfigDialog kConfigurationDialogs[] = {
+    ConfigDialog::System,
+    ConfigDialog::Sensor,
+    ConfigDialog::AnalogOutput,
+    ConfigDialog::Limits,
+    ConfigDialog::RelayControl,
+    ConfigDialog::ParameterProtection,
+    ConfigDialog::ConfigurationName,
+};
+
 // An element's text as its dialog shows it, and its code.
 using ElementText = std::function<QByteArray(const ConfigField& field, int element)>;
 using ElementCode = std::function<int(const ConfigField& field, int element)>;

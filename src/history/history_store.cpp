@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "history/record_pages.h"
 #include "model/safe_path.h"
 #include "model/string_table.h"
 
@@ -245,6 +246,11 @@ QSqlDatabase Database(const QString& connection) {
     return QSqlDatabase::database(connection, false);
 }
 
+QString DamagedWhileLooking(const QString& reason) {
+    return QStringLiteral("it is damaged (%1); it is set aside when the next operation is recorded")
+        .arg(reason);
+}
+
 } // namespace
 
 QString OperationKey(HistoryOperation operation) {
@@ -430,6 +436,7 @@ bool HistoryStore::Open(const QString& path, Access access) {
         return false;
     }
     path_ = QFile::decodeName(resolved);
+    checkWhole_ = access_ == Access::Record;
     const QFileInfo info(path_);
     if (access_ == Access::Record && !QDir().mkpath(info.absolutePath())) {
         Fail(IDS_HISTORY_CANNOT_OPEN, QStringLiteral("the folder %1 cannot be created")
@@ -460,10 +467,7 @@ bool HistoryStore::OpenChecked() {
         if (outcome == Outcome::Failed)
             return false;
         if (access_ == Access::Look) {
-            Fail(IDS_HISTORY_CANNOT_READ,
-                 QStringLiteral("it is damaged (%1); it is set aside when the next operation is "
-                                "recorded")
-                     .arg(reason));
+            Fail(IDS_HISTORY_CANNOT_READ, DamagedWhileLooking(reason));
             return false;
         }
         if (!SetAside(reason))
@@ -540,6 +544,14 @@ HistoryStore::Outcome HistoryStore::SqlFailure(int textId, const QSqlError& erro
     return Outcome::Failed;
 }
 
+void HistoryStore::ReadFailure(const QSqlError& error) {
+    lastSqliteCode_ = PrimaryCode(error);
+    if (access_ == Access::Look && IsDamage(error))
+        Fail(IDS_HISTORY_CANNOT_READ, DamagedWhileLooking(Reason(error)));
+    else
+        Fail(IDS_HISTORY_CANNOT_READ, Reason(error));
+}
+
 HistoryStore::Outcome HistoryStore::OpenFile(bool asItStands) {
     const Outcome outcome = OpenConnection(asItStands);
 #ifdef Q_OS_UNIX
@@ -590,7 +602,7 @@ HistoryStore::Outcome HistoryStore::PrepareSchema() {
         return Outcome::Failed;
     }
     if (!tables.isEmpty())
-        return QuickCheck();
+        return checkWhole_ ? QuickCheck() : Outcome::Ok;
     if (access_ == Access::Look) {
         empty_ = true;
         return Outcome::Ok;
@@ -778,27 +790,27 @@ bool HistoryStore::Insert(HistoryRecord& record, bool& damaged) {
 
 namespace {
 
-HistoryRecord ReadRow(const QSqlQuery& q, bool withParameters) {
-    HistoryRecord r;
-    r.id = q.value(0).toLongLong();
-    r.time = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
-    r.operation = static_cast<HistoryOperation>(q.value(2).toInt());
-    r.model = q.value(3).toByteArray();
-    r.serialNumber = q.value(4).toInt();
-    r.firmware = q.value(5).toDouble();
-    r.program = q.value(6).toString();
-    r.file = q.value(7).toString();
-    if (withParameters)
-        r.parameters = q.value(8).toByteArray();
-    return r;
-}
-
-const char kColumns[] =
-    "SELECT id, recorded_at, operation, model, serial_number, firmware, program, file";
+// Records a whole listing reads at a time.
+constexpr int kListPage = 1000;
 
 } // namespace
 
 std::optional<std::vector<HistoryRecord>> HistoryStore::List(std::optional<int32_t> serialNumber) {
+    std::vector<HistoryRecord> records;
+    for (int64_t olderThan = kFromTheNewest;;) {
+        auto page = Page(serialNumber, olderThan, kListPage);
+        if (!page)
+            return std::nullopt;
+        records.insert(records.end(), std::make_move_iterator(page->begin()),
+                       std::make_move_iterator(page->end()));
+        if (page->size() < size_t(kListPage))
+            return records;
+        olderThan = records.back().id;
+    }
+}
+
+std::optional<std::vector<HistoryRecord>> HistoryStore::Page(std::optional<int32_t> serialNumber,
+                                                             int64_t olderThan, int count) {
     error_.clear();
     if (empty_)
         return std::vector<HistoryRecord>{};
@@ -806,25 +818,45 @@ std::optional<std::vector<HistoryRecord>> HistoryStore::List(std::optional<int32
         Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
         return std::nullopt;
     }
-    QSqlQuery q(Database(connection_));
-    q.setForwardOnly(true);
-    q.prepare(QLatin1String(kColumns) + QStringLiteral(" FROM records") +
-              (serialNumber ? QStringLiteral(" WHERE serial_number = ?") : QString()) +
-              QStringLiteral(" ORDER BY id DESC"));
+    // Both the table (by id) and the index (serial_number, id) give the records in this order
+    // from where the last page ended, without a sort.
+    const QString sql = QLatin1String(kRecordColumns) +
+                        QStringLiteral(" FROM records WHERE id < ?") +
+                        (serialNumber ? QStringLiteral(" AND serial_number = ?") : QString()) +
+                        QStringLiteral(" ORDER BY id DESC LIMIT ?");
+    QVariantList values{qlonglong(olderThan)};
     if (serialNumber)
-        q.addBindValue(*serialNumber);
-    if (!q.exec()) {
-        Fail(IDS_HISTORY_CANNOT_READ, Reason(q.lastError()));
-        return std::nullopt;
-    }
+        values << *serialNumber;
+    values << count;
     std::vector<HistoryRecord> records;
-    while (q.next())
-        records.push_back(ReadRow(q, false));
-    if (q.lastError().isValid()) {
-        Fail(IDS_HISTORY_CANNOT_READ, Reason(q.lastError()));
+    records.reserve(size_t(std::max(count, 0)));
+    QSqlError error;
+    if (!ReadRecords(Database(connection_), sql, values, records, error)) {
+        ReadFailure(error);
         return std::nullopt;
     }
     return records;
+}
+
+std::optional<int64_t> HistoryStore::Count(std::optional<int32_t> serialNumber) {
+    error_.clear();
+    if (empty_)
+        return 0;
+    if (!IsOpen()) {
+        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        return std::nullopt;
+    }
+    QSqlQuery q(Database(connection_));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM records") +
+              (serialNumber ? QStringLiteral(" WHERE serial_number = ?") : QString()));
+    if (serialNumber)
+        q.addBindValue(*serialNumber);
+    if (!q.exec() || !q.next()) {
+        ReadFailure(q.lastError());
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }
 
 std::optional<HistoryRecord> HistoryStore::Load(int64_t id) {
@@ -839,20 +871,21 @@ std::optional<HistoryRecord> HistoryStore::Load(int64_t id) {
     }
     QSqlQuery q(Database(connection_));
     q.setForwardOnly(true);
-    q.prepare(QLatin1String(kColumns) + QStringLiteral(", parameters FROM records WHERE id = ?"));
+    q.prepare(QLatin1String(kRecordColumns) +
+              QStringLiteral(", parameters FROM records WHERE id = ?"));
     q.addBindValue(static_cast<qlonglong>(id));
     if (!q.exec()) {
-        Fail(IDS_HISTORY_CANNOT_READ, Reason(q.lastError()));
+        ReadFailure(q.lastError());
         return std::nullopt;
     }
     if (!q.next()) {
         if (q.lastError().isValid())
-            Fail(IDS_HISTORY_CANNOT_READ, Reason(q.lastError()));
+            ReadFailure(q.lastError());
         else
             error_ = LoadText(IDS_HISTORY_NO_RECORD).arg(id);
         return std::nullopt;
     }
-    return ReadRow(q, true);
+    return RecordFromQuery(q, true);
 }
 
 } // namespace q720

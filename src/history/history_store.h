@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,9 @@ struct HistoryRecord {
 // The history database. Each record goes in as one transaction; several programs may record
 // into the same file at once (WAL on a local disk, a busy time-out everywhere). Only an SQLite
 // database is ever opened: any other file is refused and left as it is. A database that fails
-// its check when opened for recording is renamed aside and a new one started; looking only
-// reports it. Every failure leaves a message in Error(); nothing throws.
+// its check when opened for recording is renamed aside and a new one started; looking, which
+// reads only what it shows, reports the damage it meets. Every failure leaves a message in
+// Error(); nothing throws.
 class HistoryStore {
 public:
     // How long a statement waits for another program's transaction before it gives up.
@@ -70,6 +72,14 @@ public:
     bool Record(HistoryRecord& record);
     // Newest first, without the parameters; one serial number's records when given.
     std::optional<std::vector<HistoryRecord>> List(std::optional<int32_t> serialNumber = {});
+    // The next records older than the record `olderThan`, newest first, at most `count` and
+    // without the parameters; one serial number's records when given. Each page is one short
+    // query, so a reader that takes its time between pages holds no lock on the database.
+    static constexpr int64_t kFromTheNewest = std::numeric_limits<int64_t>::max();
+    std::optional<std::vector<HistoryRecord>> Page(std::optional<int32_t> serialNumber,
+                                                   int64_t olderThan, int count);
+    // How many records there are; one serial number's when given.
+    std::optional<int64_t> Count(std::optional<int32_t> serialNumber = {});
     // One record with its parameters; nullopt when there is none or it cannot be read.
     std::optional<HistoryRecord> Load(int64_t id);
 
@@ -98,6 +108,7 @@ private:
     Outcome PrepareSchema();
     Outcome QuickCheck();
     Outcome SqlFailure(int textId, const QSqlError& error);
+    void ReadFailure(const QSqlError& error);
     bool SetAside(const QString& reason);
     bool Insert(HistoryRecord& record, bool& damaged);
     void Fail(int textId, const QString& reason);
@@ -109,6 +120,9 @@ private:
     QString error_;
     QString notice_;
     int lastSqliteCode_ = 0;
+    // Recording checks the whole file when it opens it. Looking reads only what it shows, which
+    // on a big history is far less, and tells the damage it meets there.
+    bool checkWhole_ = true;
     // Looking at a history that is not there yet: no connection, no records.
     bool empty_ = false;
     // The file found damaged must still be the one at path_ when it is set aside.

@@ -1,0 +1,85 @@
+#include "cli/ctl_modules.h"
+
+#include "cli/cli_messages.h"
+#include "model/constants.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <cstring>
+
+namespace q720::cli::modules {
+
+namespace {
+
+// Loads a module from the folder that the build and the installation alike put at the same
+// place relative to the program's own; nullptr with the message printed when it cannot be
+// loaded or is not a module of this build.
+template <typename Table>
+const Table* Load(const char* fileName, const char* entryName, const QString& needs) {
+    const QString path =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/" Q720CTL_MODULE_DIR "/") + QString::fromUtf8(fileName));
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto fail = [&](const QString& why) {
+        PrintError(QStringLiteral("q720ctl: %1: its module %2").arg(needs, why));
+        return nullptr;
+    };
+    // Told apart, as the toolkit's message for a missing file names the last of the variants
+    // of the name it tried.
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("%1 is missing").arg(shown));
+    QLibrary library(path);
+    if (!library.load())
+        return fail(QStringLiteral("cannot be loaded: %1").arg(library.errorString()));
+    using Entry = const Table* (*)();
+    const auto entry = reinterpret_cast<Entry>(library.resolve(entryName));
+    const Table* table = entry ? entry() : nullptr;
+    if (!table)
+        return fail(QStringLiteral("%1 is no module of q720ctl").arg(shown));
+    if (std::strcmp(table->stamp.version, kApplicationVersion) != 0 ||
+        table->stamp.tableSize != sizeof(Table))
+        return fail(QStringLiteral("%1 belongs to another version of q720ctl").arg(shown));
+    return table;
+}
+
+// Each module is looked for once a run; a failure is told once.
+const HistoryModule* History() {
+    static const HistoryModule* const table =
+        Load<HistoryModule>(Q720CTL_HISTORY_MODULE, kHistoryModuleEntry,
+                            QStringLiteral("the commissioning history is not available"));
+    return table;
+}
+
+} // namespace
+
+const ReportModule* Report() {
+    static const ReportModule* const table =
+        Load<ReportModule>(Q720CTL_REPORT_MODULE, kReportModuleEntry,
+                           QStringLiteral("the configuration report is not available"));
+    return table;
+}
+
+int RunReport(const QStringList& args) {
+    const ReportModule* report = Report();
+    return report ? report->run(args) : 1;
+}
+
+int RunHistory(const QStringList& args) {
+    const HistoryModule* history = History();
+    return history ? history->run(args) : 1;
+}
+
+void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
+                     const QString& file) {
+    if (const HistoryModule* history = History())
+        history->recordParameters(operation, document, file);
+}
+
+void RecordInHistory(HistoryOperation operation, const CDeviceInfo& device) {
+    if (const HistoryModule* history = History())
+        history->recordService(operation, device);
+}
+
+} // namespace q720::cli::modules
