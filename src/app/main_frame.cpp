@@ -71,7 +71,7 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
             [this] { RunCommand(ID_VIEW_DIFFERENCES); });
     setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
     CreateMenus();
-    // Measured once: each prompt is laid out to be measured.
+    // Measured once, as laying out texts to measure them is dear.
     const int promptRoom = PromptRoom();
     statusBar_->SetPromptRoom(promptRoom);
     resize(DefaultWidth(promptRoom), kDefaultHeight);
@@ -89,10 +89,10 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
 CQX1720_MainFrame::~CQX1720_MainFrame() = default;
 
 int CQX1720_MainFrame::PromptRoom() const {
-    int needed = 0;
+    QList<QString> prompts;
     for (const CommandRow& row : CommandTable())
-        needed = std::max(needed, statusBar_->WidthToShow(LoadText(row.id)));
-    return needed;
+        prompts.push_back(LoadText(row.id));
+    return statusBar_->WidthToShowWidest(prompts);
 }
 
 int CQX1720_MainFrame::DefaultWidth(int promptRoom) const {

@@ -4,6 +4,7 @@
 #include "app/qx1720_app.h"
 #include "app/recent_file_list.h"
 #include "app/single_document.h"
+#include "app/svg_icon.h"
 #include "model/string_table.h"
 
 #include <QMenuBar>
@@ -51,7 +52,7 @@ void CQX1720_MainFrame::NewAction(const CommandRow& row) {
     action->setStatusTip(LoadText(id));
     action->setToolTip(ToolTipOf(action->text()));
     if (row.icon) {
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.icon))));
+        action->setIcon(SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.icon))));
         action->setIconVisibleInMenu(false);
     }
     action->setCheckable(row.style == CommandStyle::Check);

@@ -3,12 +3,14 @@
 #include "model/string_table.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -216,6 +218,34 @@ int CMainStatusBar::WidthToShow(const QString& text) const {
     // once shown, so a few characters' room stands for them.
     return width + style()->pixelMetric(QStyle::PM_SizeGripSize, nullptr, this) +
            (PaneCount + 2) * metrics.averageCharWidth();
+}
+
+int CMainStatusBar::WidthToShowWidest(const QList<QString>& texts) const {
+    // Laying out each text to measure it cost a tenth of the start-up. The advances of their
+    // characters, each taken once, tell which texts can be the widest; kerning moves a text's
+    // width by far less than the margin, and only those near the top are laid out.
+    const QFontMetrics metrics = panes_[Message]->fontMetrics();
+    QHash<char16_t, int> advances;
+    std::vector<int> estimates;
+    estimates.reserve(texts.size());
+    int most = 0;
+    for (const QString& text : texts) {
+        int estimate = 0;
+        for (const QChar c : text) {
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.cend())
+                found = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            estimate += *found;
+        }
+        estimates.push_back(estimate);
+        most = std::max(most, estimate);
+    }
+    const int margin = 4 * metrics.averageCharWidth() + most / 20;
+    int widest = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (estimates[std::size_t(i)] + margin >= most)
+            widest = std::max(widest, WidthToShow(texts[i]));
+    return widest;
 }
 
 QString CMainStatusBar::PaneText(int pane) const {

@@ -39,6 +39,8 @@ public:
     QToolButton* Note() const { return note_; }
     // The bar's width that shows this text whole in the message pane beside the other panes.
     int WidthToShow(const QString& text) const;
+    // The same for the widest of these texts.
+    int WidthToShowWidest(const QList<QString>& texts) const;
     // The bar's width that the longest prompt needs: the note only takes what lies beyond it,
     // and shortens its text to fit.
     void SetPromptRoom(int barWidth);

@@ -2,16 +2,34 @@
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QResource>
 
 namespace q720 {
 
+QImage DrawnAheadIconSize(int size) {
+    // Raw pixels rather than PNG: decoding an image format, and looking for the image format
+    // plugins first, cost more than everything else the icon needs.
+    const QResource resource(QStringLiteral(":/icons/q720-%1.rgba").arg(size));
+    const QByteArray pixels = resource.uncompressedData();
+    if (pixels.size() != qsizetype(size) * size * 4)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4,
+                  QImage::Format_RGBA8888)
+        .copy();
+}
+
 QIcon ProgramIcon() {
+    const auto svg = [] { return QIcon(QStringLiteral(":/icons/q720.svg")); };
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         qGuiApp->devicePixelRatio() != 1.0)
-        return QIcon(QStringLiteral(":/icons/q720.svg"));
+        return svg();
     QIcon icon;
-    for (const int size : kWindowIconSizes)
-        icon.addFile(QStringLiteral(":/icons/q720-%1.png").arg(size), QSize(size, size));
+    for (const int size : kWindowIconSizes) {
+        const QImage image = DrawnAheadIconSize(size);
+        if (image.isNull())
+            return svg();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

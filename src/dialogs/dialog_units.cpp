@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -9,11 +10,15 @@
 namespace q720 {
 
 namespace {
-// The average width of the Latin letters, rounded as Windows rounds it.
-int BaseWidth(const QFontMetrics& metrics) {
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return (letters / 26 + 1) / 2;
+// The average width of the Latin letters, rounded as Windows rounds it. Their advances are
+// added as Windows adds them, without kerning: laying the letters out as a text to measure them
+// made the first measure in the program's window cost as much as the rest of the window.
+int BaseWidth(const QFontMetricsF& metrics) {
+    qreal letters = 0;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        letters += metrics.horizontalAdvance(QChar(c)) +
+                   metrics.horizontalAdvance(QChar(char16_t(c - u'A' + u'a')));
+    return (qRound(letters) / 26 + 1) / 2;
 }
 
 int Scale(int units, int base, int divisor) {
@@ -33,12 +38,12 @@ Base MeasuredBase(const QFont& font) {
     const auto it = measured.constFind(key);
     if (it != measured.cend())
         return *it;
-    return *measured.insert(key, Base{BaseWidth(metrics), metrics.height()});
+    return *measured.insert(key, Base{BaseWidth(QFontMetricsF(metrics)), metrics.height()});
 }
 } // namespace
 
 QSize DialogUnitsToPixels(const QFontMetrics& metrics, QSize units) {
-    return QSize(Scale(units.width(), BaseWidth(metrics), 4),
+    return QSize(Scale(units.width(), BaseWidth(QFontMetricsF(metrics)), 4),
                  Scale(units.height(), metrics.height(), 8));
 }
 

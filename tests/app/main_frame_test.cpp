@@ -577,6 +577,33 @@ TEST_F(StatusBarPanes, EveryPromptFitsAtTheDefaultWidth) {
     QApplication::setFont(usual);
 }
 
+// The room kept for the prompts is that of the widest one laid out, in any font, also where
+// kerning makes the widest by its letters narrower than another.
+TEST_F(StatusBarPanes, TheWidestTextIsTheWidestLaidOut) {
+    ASSERT_TRUE(Start());
+    QList<QString> texts;
+    for (const CommandRow& row : CommandTable())
+        texts.push_back(LoadText(row.id));
+    const QList<QString> kerned = {
+        QStringLiteral("AVAVAVAVAVAVAVAVAVAV To Ty"), QStringLiteral("AVATAR LTYAW VAWAY"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiii"), QStringLiteral("MMMMMMMMMMMMMM")};
+    CMainStatusBar& bar = Frame().StatusBar();
+    const QFont usual = bar.font();
+    for (const int points : {0, 7, 14, 22}) {
+        QFont font = usual;
+        if (points)
+            font.setPointSize(points);
+        bar.setFont(font);
+        for (const QList<QString>& list : {texts, kerned}) {
+            int widest = 0;
+            for (const QString& text : list)
+                widest = std::max(widest, bar.WidthToShow(text));
+            EXPECT_EQ(bar.WidthToShowWidest(list), widest) << points << " points";
+        }
+    }
+    bar.setFont(usual);
+}
+
 // Resting on a menu item shows its prompt, whether the item is enabled or not.
 TEST_F(StatusBarPanes, DisabledMenuItemsShowTheirPromptToo) {
     ASSERT_TRUE(Start());

@@ -23,10 +23,14 @@ TEST(ProgramIcon, X11SizesAreTheSvgDrawnAhead) {
     const QIcon svg(QStringLiteral(":/icons/q720.svg"));
     for (const int size : kWindowIconSizes) {
         SCOPED_TRACE(size);
-        const QImage drawn(QStringLiteral(":/icons/q720-%1.png").arg(size));
+        const QImage drawn = DrawnAheadIconSize(size);
         ASSERT_EQ(drawn.size(), QSize(size, size));
         EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32), DrawnIconSize(svg, size));
     }
+}
+
+TEST(ProgramIcon, ASizeNotDrawnAheadIsNoImage) {
+    EXPECT_TRUE(DrawnAheadIconSize(24).isNull());
 }
 
 // What a window gives X11 as its icon is the SVG drawn in the four sizes, pixel for pixel, as

@@ -48,6 +48,28 @@ TEST(DialogUnits, KeptMeasuresMatchAFreshMeasureOfEachFont) {
     EXPECT_NE(DialogUnits(large).Size(units), DialogUnits(widget.font()).Size(units));
 }
 
+// The letters' advances added up give the width the letters laid out as one text have, so the
+// dialogs keep their sizes, in any family and size at hand.
+TEST(DialogUnits, TheLettersAddedUpAreTheLettersLaidOut) {
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    int fonts = 0;
+    for (const QString& family :
+         {QWidget().font().family(), QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+          QStringLiteral("DejaVu Sans Mono")})
+        for (const bool bold : {false, true})
+            for (int pixels = 7; pixels <= 40; ++pixels) {
+                QFont font(family);
+                font.setBold(bold);
+                font.setPixelSize(pixels);
+                SCOPED_TRACE(font.key().toStdString());
+                const QFontMetrics metrics(font);
+                const int laidOut = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+                EXPECT_EQ(DialogUnitsToPixels(metrics, QSize(4, 8)).width(), laidOut);
+                ++fonts;
+            }
+    EXPECT_EQ(fonts, 4 * 2 * 34);
+}
+
 TEST(AboutDialog, ShowsNameVersionAndOk) {
     AboutDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "About");
