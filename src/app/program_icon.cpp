@@ -10,12 +10,10 @@ QImage DrawnAheadIconSize(int size) {
     // Raw pixels rather than PNG: decoding an image format, and looking for the image format
     // plugins first, cost more than everything else the icon needs.
     const QResource resource(QStringLiteral(":/icons/q720-%1.rgba").arg(size));
-    const QByteArray pixels = resource.uncompressedData();
-    if (pixels.size() != qsizetype(size) * size * 4)
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != qint64(size) * size * 4)
         return {};
-    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4,
-                  QImage::Format_RGBA8888)
-        .copy();
+    return QImage(resource.data(), size, size, size * 4, QImage::Format_RGBA8888);
 }
 
 QIcon ProgramIcon() {
