@@ -5,7 +5,6 @@
 //   q720_history_window_bench DATABASE
 // Prints one line: first_rows_ms=... rows=... before_mib=...
 #include "app/app_settings.h"
-#include "app/history_window.h"
 #include "app/main_frame.h"
 #include "app/qt_user_messages.h"
 #include "app/qx1720_app.h"
@@ -13,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,7 +58,8 @@ protected:
             if (rows == 0 && view->model()->canFetchMore({}))
                 return; // painted before its rows came
             ms = double(clock_.nsecsElapsed()) / 1e6;
-            if (auto* window = qobject_cast<q720::HistoryWindow*>(view->window()))
+            // The window comes from the history module, as in the program.
+            if (auto* window = qobject_cast<QDialog*>(view->window()))
                 window->reject();
         });
         return false;

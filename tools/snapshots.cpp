@@ -3,6 +3,7 @@
 // once with QT_SCALE_FACTOR=2.
 //   q720_snapshots OUT_DIR
 #include "app/app_settings.h"
+#include "app/linked_modules.h"
 #include "app/main_frame.h"
 #include "app/main_status_bar.h"
 #include "app/qt_user_messages.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
+    q720::UseLinkedDesktopModules();
     if (argc < 2) {
         std::fputs("usage: q720_snapshots OUT_DIR\n", stderr);
         return 2;

@@ -151,11 +151,13 @@ void CQX1720_MainFrame::OnAboutQ720() {
 }
 
 void CQX1720_MainFrame::OnFilePrint() {
-    view_->OnFilePrint(app_.Printer(), messages_);
+    if (IPrinting* printing = app_.Printing())
+        printing->Print(this, document_, messages_);
 }
 
 void CQX1720_MainFrame::OnFilePrintPreview() {
-    view_->OnFilePrintPreview(app_.Printer());
+    if (IPrinting* printing = app_.Printing())
+        printing->Preview(this, document_);
 }
 
 void CQX1720_MainFrame::OnFileExportPdf() {

@@ -32,13 +32,8 @@ public:
     const QString& FieldText(MeasureField field) const { return TextOf(texts_, field); }
     QLineEdit* FieldControl(MeasureField field) const { return edits_[static_cast<size_t>(field)]; }
 
-    // The document's configuration report. Each job takes the document's data and the printing
-    // time once, so every page of it tells the same.
-    // The print dialog, then the pages chosen there; a refused job is told in a box.
-    void OnFilePrint(QPrinter& printer, IUserMessages& messages);
-    // The pages on screen; Page Down and Page Up turn them, Esc closes.
-    void OnFilePrintPreview(QPrinter& printer);
-    // The report as a PDF file the user names, on `page`'s paper.
+    // The document's configuration report as a PDF file the user names, on `page`'s paper (its
+    // printing is the printing module's).
     void OnFileExportPdf(const QPageLayout& page, IUserMessages& messages);
 
 private:

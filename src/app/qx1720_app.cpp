@@ -19,13 +19,8 @@
 #include "report/report_printer.h"
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFileOpenEvent>
 #include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QPushButton>
 #include <algorithm>
 
 namespace q720 {
@@ -197,19 +192,27 @@ bool CQX1720App::ApplyInterface(const InterfaceChoice& choice) {
     return true;
 }
 
-QPrinter& CQX1720App::Printer() {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (QPrinterInfo::availablePrinterNames().isEmpty())
-            printer_->setOutputFormat(QPrinter::PdfFormat);
+IPrinting* CQX1720App::Printing() {
+    if (!printing_) {
+        QString why;
+        const DesktopPrintingModule* module = CurrentDesktopModules().printing(&why);
+        if (!module) {
+            messages_.Beep(BeepKind::Error);
+            messages_.ShowMessageBox(BoxOwner::MainWindow,
+                                     QStringLiteral("Printing is not available: its module %1.")
+                                         .arg(why),
+                                     LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Error);
+            return nullptr;
+        }
+        printing_ = module->makePrinting();
     }
-    return *printer_;
+    return printing_.get();
 }
 
 QPageLayout CQX1720App::ReportPage() const {
     QPageLayout page = DefaultReportPage();
-    if (printer_) {
-        const QPageLayout chosen = printer_->pageLayout();
+    if (printing_) {
+        const QPageLayout chosen = printing_->PageLayout();
         page.setPageSize(chosen.pageSize());
         page.setOrientation(chosen.orientation());
     }
@@ -217,15 +220,8 @@ QPageLayout CQX1720App::ReportPage() const {
 }
 
 void CQX1720App::OnFilePrintSetup() {
-    // The print dialog, as it can choose the printer too; what it is left with stays for the
-    // next Print.
-    QPrintDialog dialog(&Printer(), frame_.get());
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    dialog.exec();
+    if (IPrinting* printing = Printing())
+        printing->Setup(frame_.get());
 }
 
 void CQX1720App::OnSettingsDisplayInterval() {

@@ -4,7 +4,7 @@
 #include "comm/clock.h"
 #include "comm/comm_seams.h"
 #include "comm/serial_port.h"
-#include "history/history_recorder.h"
+#include "app/desktop_modules.h"
 #include "sim/instrument_link.h"
 
 #include <QString>
@@ -85,9 +85,11 @@ public:
     // A history that cannot be written is told once a run, and never stops the program.
     void RecordHistory(HistoryOperation operation);
 
-    // The printer that Print Setup chooses and printing uses, made when first needed. On a
-    // machine without printers it writes PDF files.
-    QPrinter& Printer();
+    // Print Setup, Print and Print Preview, from their module loaded when first needed; null,
+    // with the reason told, when it cannot be loaded.
+    IPrinting* Printing();
+    // The printer that Print Setup chooses and printing uses (printing must be there).
+    QPrinter& Printer() { return Printing()->Printer(); }
     // The paper of an exported PDF: the printer's size and orientation once one was set up or
     // used, else A4 portrait.
     QPageLayout ReportPage() const;
@@ -105,11 +107,12 @@ private:
     RecentFileList recentFiles_;
     sim::InstrumentLink link_;
     SteadyClock clock_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<IPrinting> printing_;
     std::unique_ptr<CQX1720_Document> document_;
     std::unique_ptr<SingleDocument> documents_;
     std::unique_ptr<CQX1720_MainFrame> frame_;
-    std::unique_ptr<HistoryRecorder> history_;
+    std::unique_ptr<IHistoryRecording> history_;
+    bool historyMissingTold_ = false;
 };
 
 } // namespace q720

@@ -1,13 +1,10 @@
 #include "cli/ctl_modules.h"
 
 #include "cli/cli_messages.h"
-#include "model/constants.h"
+#include "model/module_loading.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-#include <cstring>
 
 namespace q720::cli::modules {
 
@@ -21,26 +18,10 @@ const Table* Load(const char* fileName, const char* entryName, const QString& ne
     const QString path =
         QDir::cleanPath(QCoreApplication::applicationDirPath() +
                         QStringLiteral("/" Q720CTL_MODULE_DIR "/") + QString::fromUtf8(fileName));
-    const QString shown = QDir::toNativeSeparators(path);
-    const auto fail = [&](const QString& why) {
-        PrintError(QStringLiteral("q720ctl: %1: its module %2").arg(needs, why));
-        return nullptr;
-    };
-    // Told apart, as the toolkit's message for a missing file names the last of the variants
-    // of the name it tried.
-    if (!QFileInfo::exists(path))
-        return fail(QStringLiteral("%1 is missing").arg(shown));
-    QLibrary library(path);
-    if (!library.load())
-        return fail(QStringLiteral("cannot be loaded: %1").arg(library.errorString()));
-    using Entry = const Table* (*)();
-    const auto entry = reinterpret_cast<Entry>(library.resolve(entryName));
-    const Table* table = entry ? entry() : nullptr;
+    QString why;
+    const Table* table = LoadModule<Table>(path, entryName, QStringLiteral("q720ctl"), &why);
     if (!table)
-        return fail(QStringLiteral("%1 is no module of q720ctl").arg(shown));
-    if (std::strcmp(table->stamp.version, kApplicationVersion) != 0 ||
-        table->stamp.tableSize != sizeof(Table))
-        return fail(QStringLiteral("%1 belongs to another version of q720ctl").arg(shown));
+        PrintError(QStringLiteral("q720ctl: %1: its module %2").arg(needs, why));
     return table;
 }
 

@@ -6,6 +6,8 @@
 // command's time would otherwise go to the dynamic loader. Both sides are built from one tree and
 // pass the core's own types; a module of another build is refused rather than called.
 
+#include "model/module_loading.h"
+
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +21,6 @@ enum class HistoryOperation : uint8_t;
 } // namespace q720
 
 namespace q720::cli {
-
-// Every table starts with these, so that the program can tell a module of its own build.
-struct ModuleStamp {
-    const char* version; // kApplicationVersion of the module's build
-    size_t tableSize;    // sizeof the table the module was built with
-};
 
 struct ReportModule {
     ModuleStamp stamp;

@@ -1,3 +1,5 @@
+#include "app/linked_modules.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     standardHandler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
+    // The history and printing in-process, where the tests reach their windows; the modules
+    // themselves have tests of their own.
+    q720::UseLinkedDesktopModules();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

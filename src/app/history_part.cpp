@@ -1,0 +1,83 @@
+// The commissioning history of the desktop program: recording the instrument operations, and
+// the History window's choice of a record.
+#include "app/history_part.h"
+
+#include "app/history_window.h"
+#include "history/history_recorder.h"
+#include "model/config_file.h"
+#include "model/constants.h"
+#include "model/string_table.h"
+#include "model/user_messages.h"
+
+namespace q720 {
+
+namespace {
+
+class Recording final : public IHistoryRecording {
+public:
+    Recording(QString databasePath, QString program, HistoryRecorder::Warn warn)
+        : recorder_(std::move(databasePath), std::move(program), std::move(warn)) {}
+
+    void Record(HistoryOperation operation, const CDeviceInfo& device, const CConfig* config,
+                const QString& file) override {
+        if (config)
+            recorder_.Record(operation, device, *config, file);
+        else
+            recorder_.Record(operation, device);
+    }
+
+private:
+    HistoryRecorder recorder_;
+};
+
+std::unique_ptr<IHistoryRecording> MakeRecording(const QString& databasePath,
+                                                  const QString& program,
+                                                  std::function<void(const QString&)> warn) {
+    return std::make_unique<Recording>(databasePath, program, std::move(warn));
+}
+
+std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
+                              const HistoryWarning& warn) {
+    // Looking makes no history and sets no damaged one aside; recording does.
+    HistoryStore store;
+    if (!store.Open(databasePath, HistoryStore::Access::Look)) {
+        warn(store.Error(), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    // Looking reads only what it shows. A history whose newest record cannot be read (damaged
+    // from the start) is one warning and no window, as one that cannot be opened.
+    if (!store.Page({}, HistoryStore::kFromTheNewest, 1)) {
+        warn(store.Error(), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    HistoryWindow window(store, parent);
+    if (window.exec() != QDialog::Accepted)
+        return std::nullopt;
+
+    const std::optional<HistoryRecord> record = store.Load(window.ChosenRecord());
+    if (!record) {
+        warn(store.Error(), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    if (record->parameters.isEmpty()) {
+        warn(LoadText(IDS_HISTORY_NO_PARAMETERS).arg(record->id), BoxIcon::Information);
+        return std::nullopt;
+    }
+    CConfig config;
+    if (LoadConfig(record->parameters, config).status != ConfigLoadResult::Status::Ok) {
+        warn(LoadText(IDS_HISTORY_RECORD_DAMAGED).arg(record->id), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    return config;
+}
+
+} // namespace
+
+const DesktopHistoryModule* LinkedDesktopHistory() {
+    static const DesktopHistoryModule table{{kApplicationVersion, sizeof(DesktopHistoryModule)},
+                                            &MakeRecording,
+                                            &Choose};
+    return &table;
+}
+
+} // namespace q720
