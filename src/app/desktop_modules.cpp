@@ -15,9 +15,9 @@ const Table* Load(const char* fileName, const char* entryName, QString* why) {
     };
     static const Loaded loaded = [&] {
         Loaded result;
-        const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                             QStringLiteral("/" Q720_MODULE_DIR "/") +
-                                             QString::fromUtf8(fileName));
+        const QString path =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/" Q720_MODULE_DIR "/") + QString::fromUtf8(fileName));
         result.table = LoadModule<Table>(path, entryName, QStringLiteral("q720"), &result.why);
         return result;
     }();

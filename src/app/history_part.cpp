@@ -31,8 +31,8 @@ private:
 };
 
 std::unique_ptr<IHistoryRecording> MakeRecording(const QString& databasePath,
-                                                  const QString& program,
-                                                  std::function<void(const QString&)> warn) {
+                                                 const QString& program,
+                                                 std::function<void(const QString&)> warn) {
     return std::make_unique<Recording>(databasePath, program, std::move(warn));
 }
 
@@ -74,9 +74,8 @@ std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
 } // namespace
 
 const DesktopHistoryModule* LinkedDesktopHistory() {
-    static const DesktopHistoryModule table{{kApplicationVersion, sizeof(DesktopHistoryModule)},
-                                            &MakeRecording,
-                                            &Choose};
+    static const DesktopHistoryModule table{
+        {kApplicationVersion, sizeof(DesktopHistoryModule)}, &MakeRecording, &Choose};
     return &table;
 }
 

@@ -74,8 +74,9 @@ public:
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
             const QString path = printer.outputFileName();
             if (!WriteReportPdf(path, data, printer.pageLayout(), &error, from, to))
-                TellFailure(messages, LoadText(IDS_EXPORT_PDF_FAILED)
-                                          .arg(QDir::toNativeSeparators(path), error));
+                TellFailure(
+                    messages,
+                    LoadText(IDS_EXPORT_PDF_FAILED).arg(QDir::toNativeSeparators(path), error));
             return;
         }
         if (!PrintReport(printer, data, &error, from, to))

@@ -198,10 +198,10 @@ IPrinting* CQX1720App::Printing() {
         const DesktopPrintingModule* module = CurrentDesktopModules().printing(&why);
         if (!module) {
             messages_.Beep(BeepKind::Error);
-            messages_.ShowMessageBox(BoxOwner::MainWindow,
-                                     QStringLiteral("Printing is not available: its module %1.")
-                                         .arg(why),
-                                     LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Error);
+            messages_.ShowMessageBox(
+                BoxOwner::MainWindow,
+                QStringLiteral("Printing is not available: its module %1.").arg(why),
+                LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Error);
             return nullptr;
         }
         printing_ = module->makePrinting();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/desktop_modules.h"
 #include "app/recent_file_list.h"
 #include "comm/clock.h"
 #include "comm/comm_seams.h"
 #include "comm/serial_port.h"
-#include "app/desktop_modules.h"
 #include "sim/instrument_link.h"
 
 #include <QString>
