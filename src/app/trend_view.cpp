@@ -3,6 +3,8 @@
 #include "entry/measure_texts.h"
 #include "model/string_table.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -96,12 +98,60 @@ TrendView::TrendView(QWidget* parent)
 
 void TrendView::AddSample(qint64 ms, double value) {
     series_.Add(ms, value);
-    update();
+    const Layout layout = ComputeLayout();
+    if (shownValid_ && layout == shown_ && !layout.frame.isEmpty())
+        update(layout.frame);
+    else
+        update();
 }
 
 void TrendView::Clear() {
     series_.Clear();
     update();
+}
+
+void TrendView::changeEvent(QEvent* event) {
+    // The labels are laid out in the font; a new palette shows everywhere.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        shownValid_ = false;
+    QWidget::changeEvent(event);
+}
+
+bool TrendView::Layout::operator==(const Layout& other) const {
+    return empty == other.empty && range.low == other.range.low && range.high == other.range.high &&
+           range.step == other.range.step && ticks == other.ticks && frame == other.frame;
+}
+
+TrendView::Layout TrendView::ComputeLayout() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    const int pad = std::max(line / 2, 2);
+
+    // Caption above the plot, ticks left of and below it.
+    QRectF plot(pad, pad + line + pad / 2, width() - 2 * pad,
+                height() - (2 * pad + line + pad / 2));
+    plot.setBottom(plot.bottom() - (line + pad / 2));
+
+    Layout layout;
+    layout.empty = series_.IsEmpty();
+    if (!layout.empty) {
+        const int intervals =
+            std::clamp(static_cast<int>(plot.height() / (line * kLinesPerTick)), 1, kMostIntervals);
+        layout.range = series_.ValueRange(intervals);
+        const TrendRange& range = layout.range;
+        const double count = std::round((range.high - range.low) / range.step);
+        layout.ticks =
+            std::isfinite(count) && count <= kMostTicks ? static_cast<int>(count) + 1 : 0;
+        int labelWidth = 0;
+        for (int i = 0; i < layout.ticks; ++i)
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(
+                                                  range.low + i * range.step, range.step)));
+        plot.setLeft(plot.left() + labelWidth + pad);
+    }
+    // Whole pixels inside the frame, so the frame and grid stay crisp at any scaling.
+    if (plot.width() >= 4 && plot.height() >= 4)
+        layout.frame = plot.toAlignedRect().adjusted(0, 0, -1, -1);
+    return layout;
 }
 
 void TrendView::SetCaption(const QString& caption) {
@@ -124,7 +174,18 @@ QSize TrendView::minimumSizeHint() const {
     return {metrics.averageCharWidth() * 26, metrics.height() * 6};
 }
 
-void TrendView::paintEvent(QPaintEvent* /*event*/) {
+void TrendView::paintEvent(QPaintEvent* event) {
+    const Layout layout = ComputeLayout();
+    // The caption and the labels stand outside the frame: a paint of the frame alone (a sample
+    // that left the axes as they were) keeps them as painted.
+    const bool labels = !layout.frame.contains(event->rect());
+    if (labels) {
+        shown_ = layout;
+        shownValid_ = true;
+    }
+    if (layout.frame.isEmpty())
+        return;
+
     QPainter painter(this);
     const QPalette& colours = palette();
     const QFontMetrics metrics = fontMetrics();
@@ -135,37 +196,19 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
     const QColor base = colours.color(QPalette::Base);
     const QColor gridColour = Blend(base, colours.color(QPalette::Text), 0.15);
 
-    // Caption above the plot, ticks left of and below it.
-    QRectF plot(pad, pad + line + pad / 2, width() - 2 * pad,
-                height() - (2 * pad + line + pad / 2));
-    plot.setBottom(plot.bottom() - (line + pad / 2));
-
-    TrendRange range{0.0, 1.0, 1.0};
-    int ticks = 0;
-    const bool empty = series_.IsEmpty();
-    if (!empty) {
-        const int intervals =
-            std::clamp(static_cast<int>(plot.height() / (line * kLinesPerTick)), 1, kMostIntervals);
-        range = series_.ValueRange(intervals);
-        const double count = std::round((range.high - range.low) / range.step);
-        ticks = std::isfinite(count) && count <= kMostTicks ? static_cast<int>(count) + 1 : 0;
-        int labelWidth = 0;
-        for (int i = 0; i < ticks; ++i)
-            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(
-                                                  range.low + i * range.step, range.step)));
-        plot.setLeft(plot.left() + labelWidth + pad);
-    }
-    if (plot.width() < 4 || plot.height() < 4)
-        return;
-
-    // Whole pixels inside the frame, so the frame and grid stay crisp at any scaling.
-    const QRect frame = plot.toAlignedRect().adjusted(0, 0, -1, -1);
+    const TrendRange& range = layout.range;
+    const int ticks = layout.ticks;
+    const bool empty = layout.empty;
+    const QRect& frame = layout.frame;
     painter.fillRect(frame, base);
 
-    painter.setPen(textColour);
-    painter.drawText(QRectF(frame.left(), pad, width() - frame.left() - pad, line),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(caption_, Qt::ElideRight, width() - frame.left() - pad));
+    if (labels) {
+        painter.setPen(textColour);
+        painter.drawText(
+            QRectF(frame.left(), pad, width() - frame.left() - pad, line),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(caption_, Qt::ElideRight, width() - frame.left() - pad));
+    }
 
     if (empty) {
         painter.setPen(colours.color(QPalette::PlaceholderText));
@@ -197,6 +240,8 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
             painter.setPen(QPen(gridColour, 0));
             painter.drawLine(frame.left(), y, frame.right(), y);
         }
+        if (!labels)
+            continue;
         painter.setPen(textColour);
         painter.drawText(QRectF(pad, y - line / 2.0, frame.left() - 1.5 * pad, line),
                          Qt::AlignRight | Qt::AlignVCenter, TickText(value, range.step));
@@ -213,6 +258,8 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
             painter.setPen(QPen(gridColour, 0));
             painter.drawLine(x, frame.top(), x, frame.bottom());
         }
+        if (!labels)
+            continue;
         const QString text = AgoText(ago, time.minutes);
         const int textWidth = metrics.horizontalAdvance(text);
         double left = x - textWidth / 2.0;
