@@ -246,3 +246,29 @@ TEST(TrendPlot, ASampleWithinTheAxesRepaintsTheFrameAloneAndShowsTheSame) {
     EXPECT_EQ(painted, whole);
     EXPECT_TRUE(showsAsFreshlyPainted());
 }
+
+// The grid is drawn once for its axes and copied at each sample; a new palette (a dark desktop)
+// or size draws it again, so the plot shows what a new one shows.
+TEST(TrendPlot, TheGridFollowsANewPaletteAndSize) {
+    const auto withSamples = [](TrendView& view) {
+        view.resize(360, 200);
+        for (qint64 ms = 0; ms <= 20'000; ms += 250)
+            view.AddSample(1'000'000 + ms, std::sin(static_cast<double>(ms) / 3'000.0));
+    };
+    TrendView shown;
+    withSamples(shown);
+    shown.grab();
+    QPalette dark = shown.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 40));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Mid, Qt::red);
+    shown.setPalette(dark);
+    TrendView fresh;
+    fresh.setPalette(dark);
+    withSamples(fresh);
+    EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+
+    shown.resize(300, 240);
+    fresh.resize(300, 240);
+    EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+}
