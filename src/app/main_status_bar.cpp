@@ -4,17 +4,22 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 #ifdef Q720_HAVE_X11
 #include <X11/XKBlib.h>
+// X11 names a constant so, which would hide Qt's event type.
+#undef FontChange
 #endif
 
 namespace q720 {
@@ -66,7 +71,10 @@ private:
 };
 
 // An indicator pane keeps its one text and paints it only while lit: a label whose text came
-// and went had the whole bar laid out again at every change of the lights.
+// and went had the whole bar laid out again at every change of the lights. Its two looks, with
+// the bar behind them, are taken from the window once and copied at each change: the lights
+// change eight times a measure cycle, each painted at once, and the bar and window behind them
+// no longer paint with them.
 class IndicatorPane : public QLabel {
 public:
     using QLabel::QLabel;
@@ -79,17 +87,71 @@ public:
         lit_ = lit;
         return true;
     }
+    // Paints the pane now, as it stands.
+    void PaintNow() {
+        if (!looksTaken_)
+            TakeLooks();
+        repaint();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        if (lit_)
+        if (looksTaken_)
+            QPainter(this).drawPixmap(0, 0, looks_[lit_]);
+        else if (lit_)
             QLabel::paintEvent(event);
         else
             QFrame::paintEvent(event); // the frame alone, as an empty label paints it
     }
 
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            DropLooks();
+            break;
+        default:
+            break;
+        }
+        return QLabel::event(event);
+    }
+
 private:
+    void TakeLooks() {
+        // A scaling of whole pixels only: elsewhere a copy would not fall on the same pixels.
+        const qreal scale = devicePixelRatioF();
+        if (scale != std::floor(scale))
+            return;
+        QWidget* window = this->window();
+        const QRect area(mapTo(window, QPoint(0, 0)), size());
+        const bool lit = lit_;
+        for (const bool state : {false, true}) {
+            lit_ = state;
+            looks_[state] = window->grab(area);
+        }
+        lit_ = lit;
+        looksTaken_ = true;
+        // The looks hold what lies behind the pane: nothing needs painting under them.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void DropLooks() {
+        if (!looksTaken_)
+            return;
+        looksTaken_ = false;
+        looks_ = {};
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
     bool lit_ = false;
+    bool looksTaken_ = false;
+    std::array<QPixmap, 2> looks_;
 };
 
 IndicatorPane* Indicator(QLabel* pane) {
@@ -160,7 +222,7 @@ void CMainStatusBar::SetMessage(StringId text) {
 void CMainStatusBar::SetIndicator(int pane, bool on) {
     QLabel* label = panes_[pane];
     if (Indicator(label)->SetLit(on) && label->isVisible())
-        label->repaint();
+        Indicator(label)->PaintNow();
 }
 
 void CMainStatusBar::SetTransmit(bool on) {
@@ -174,7 +236,7 @@ void CMainStatusBar::SetReceive(bool on) {
 void CMainStatusBar::RepaintIndicators() {
     for (int pane : {Transmit, Receive})
         if (panes_[pane]->isVisible())
-            panes_[pane]->repaint();
+            Indicator(panes_[pane])->PaintNow();
 }
 
 void CMainStatusBar::UpdateLockKeys() {
