@@ -228,10 +228,12 @@ void TrendView::paintEvent(QPaintEvent* event) {
 const QPixmap& TrendView::Backdrop(const Layout& layout, qreal scale) {
     if (backdropValid_ && backdropLayout_ == layout && backdrop_.devicePixelRatio() == scale)
         return backdrop_;
-    // A frame's outline runs along its right and bottom edge, one pixel beyond the rectangle.
-    backdrop_ = QPixmap((layout.frame.size() + QSize(1, 1)) * scale);
+    // The frame's outline runs along its right and bottom edge one device pixel beyond the
+    // rectangle, so nothing in the picture lets the window through: it is copied, not blended.
+    backdrop_ = QPixmap(layout.frame.size() * scale + QSize(1, 1));
     backdrop_.setDevicePixelRatio(scale);
-    backdrop_.fill(Qt::transparent);
+    const QColor base = palette().color(QPalette::Base);
+    backdrop_.fill(base.alpha() == 255 ? base : QColor(Qt::transparent));
     QPainter painter(&backdrop_);
     painter.translate(-layout.frame.topLeft());
     PaintBackdrop(painter, layout);
