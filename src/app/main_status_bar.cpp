@@ -1,25 +1,21 @@
 #include "app/main_status_bar.h"
 
+#include "dialogs/widget_looks.h"
 #include "model/string_table.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
-#include <cmath>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 #ifdef Q720_HAVE_X11
 #include <X11/XKBlib.h>
-// X11 names a constant so, which would hide Qt's event type.
-#undef FontChange
 #endif
 
 namespace q720 {
@@ -77,7 +73,8 @@ private:
 // no longer paint with them.
 class IndicatorPane : public QLabel {
 public:
-    using QLabel::QLabel;
+    IndicatorPane(const QString& text, QWidget* parent)
+        : QLabel(text, parent), looks_(new WidgetLooks(this, 2, [this] { return lit_ ? 1 : 0; })) {}
 
     bool Lit() const { return lit_; }
     // False when it already was.
@@ -89,69 +86,28 @@ public:
     }
     // Paints the pane now, as it stands.
     void PaintNow() {
-        if (!looksTaken_)
-            TakeLooks();
+        if (!looks_->Taken()) {
+            const bool lit = lit_;
+            looks_->Take([this](int look) {
+                lit_ = look == 1;
+                return window()->grab(QRect(mapTo(window(), QPoint(0, 0)), size()));
+            });
+            lit_ = lit;
+        }
         repaint();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        if (looksTaken_)
-            QPainter(this).drawPixmap(0, 0, looks_[lit_]);
-        else if (lit_)
+        if (lit_)
             QLabel::paintEvent(event);
         else
             QFrame::paintEvent(event); // the frame alone, as an empty label paints it
     }
 
-    bool event(QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::PaletteChange:
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::EnabledChange:
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            DropLooks();
-            break;
-        default:
-            break;
-        }
-        return QLabel::event(event);
-    }
-
 private:
-    void TakeLooks() {
-        // A scaling of whole pixels only: elsewhere a copy would not fall on the same pixels.
-        const qreal scale = devicePixelRatioF();
-        if (scale != std::floor(scale))
-            return;
-        QWidget* window = this->window();
-        const QRect area(mapTo(window, QPoint(0, 0)), size());
-        const bool lit = lit_;
-        for (const bool state : {false, true}) {
-            lit_ = state;
-            looks_[state] = window->grab(area);
-        }
-        lit_ = lit;
-        looksTaken_ = true;
-        // The looks hold what lies behind the pane: nothing needs painting under them.
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-    void DropLooks() {
-        if (!looksTaken_)
-            return;
-        looksTaken_ = false;
-        looks_ = {};
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-    }
-
     bool lit_ = false;
-    bool looksTaken_ = false;
-    std::array<QPixmap, 2> looks_;
+    WidgetLooks* looks_;
 };
 
 IndicatorPane* Indicator(QLabel* pane) {
