@@ -1,5 +1,6 @@
 #include "app/main_status_bar.h"
 
+#include "dialogs/widget_looks.h"
 #include "model/string_table.h"
 
 #include <QGuiApplication>
@@ -68,10 +69,14 @@ private:
 };
 
 // An indicator pane keeps its one text and paints it only while lit: a label whose text came
-// and went had the whole bar laid out again at every change of the lights.
+// and went had the whole bar laid out again at every change of the lights. Its two looks, with
+// the bar behind them, are taken from the window once and copied at each change: the lights
+// change eight times a measure cycle, each painted at once, and the bar and window behind them
+// no longer paint with them.
 class IndicatorPane : public QLabel {
 public:
-    using QLabel::QLabel;
+    IndicatorPane(const QString& text, QWidget* parent)
+        : QLabel(text, parent), looks_(new WidgetLooks(this, 2, [this] { return lit_ ? 1 : 0; })) {}
 
     bool Lit() const { return lit_; }
     // False when it already was.
@@ -80,6 +85,18 @@ public:
             return false;
         lit_ = lit;
         return true;
+    }
+    // Paints the pane now, as it stands.
+    void PaintNow() {
+        if (!looks_->Taken()) {
+            const bool lit = lit_;
+            looks_->Take([this](int look) {
+                lit_ = look == 1;
+                return window()->grab(QRect(mapTo(window(), QPoint(0, 0)), size()));
+            });
+            lit_ = lit;
+        }
+        repaint();
     }
 
 protected:
@@ -92,6 +109,7 @@ protected:
 
 private:
     bool lit_ = false;
+    WidgetLooks* looks_;
 };
 
 IndicatorPane* Indicator(QLabel* pane) {
@@ -162,7 +180,7 @@ void CMainStatusBar::SetMessage(StringId text) {
 void CMainStatusBar::SetIndicator(int pane, bool on) {
     QLabel* label = panes_[pane];
     if (Indicator(label)->SetLit(on) && label->isVisible())
-        label->repaint();
+        Indicator(label)->PaintNow();
 }
 
 void CMainStatusBar::SetTransmit(bool on) {
@@ -176,7 +194,7 @@ void CMainStatusBar::SetReceive(bool on) {
 void CMainStatusBar::RepaintIndicators() {
     for (int pane : {Transmit, Receive})
         if (panes_[pane]->isVisible())
-            panes_[pane]->repaint();
+            Indicator(panes_[pane])->PaintNow();
 }
 
 void CMainStatusBar::UpdateLockKeys() {

@@ -3,12 +3,15 @@
 #include "app/trend_view.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/read_only_field.h"
+#include "dialogs/widget_looks.h"
 #include "model/document.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 
 namespace q720 {
 
@@ -76,6 +79,7 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
         auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
         box->setGeometry(units.Rect(g.x, g.y, g.width, g.height));
         box->lower();
+        boxes_.push_back({box, new WidgetLooks(box, 1, [] { return 0; })});
     }
     for (const Placement& p : kPlacements) {
         const MeasureFieldInfo& info = MeasureFieldOf(p.field);
@@ -113,6 +117,11 @@ void CQX1720_FormView::OnUpdate(int hint) {
 }
 
 void CQX1720_FormView::UpdateData() {
+    // The group boxes stand behind the fields that change: drawn once, when the event loop is
+    // free, they are copied after.
+    if (std::any_of(boxes_.begin(), boxes_.end(),
+                    [](const auto& box) { return !box.second->Taken(); }))
+        QTimer::singleShot(0, this, &CQX1720_FormView::TakeBoxLooks);
     for (size_t i = 0; i < edits_.size(); ++i) {
         // Most fields keep their text from one cycle to the next: only a change is painted.
         if (edits_[i]->text() == texts_[i])
@@ -121,6 +130,12 @@ void CQX1720_FormView::UpdateData() {
         // A long value starts at its first digit, as a scrolled edit shows it.
         edits_[i]->setCursorPosition(0);
     }
+}
+
+void CQX1720_FormView::TakeBoxLooks() {
+    for (const auto& [box, looks] : boxes_)
+        if (!looks->Taken() && box->isVisible())
+            looks->Take([box = box](int) { return box->grab(); });
 }
 
 } // namespace q720

@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
+class QGroupBox;
 class QLineEdit;
 class QPageLayout;
 class QPrinter;
@@ -15,6 +18,7 @@ namespace q720 {
 class CQX1720_Document;
 class IUserMessages;
 class TrendView;
+class WidgetLooks;
 
 // The main window's client: the instrument's live measure data in read-only fields. The texts
 // change only through the two view hints, so the fields keep what the last hint left.
@@ -39,10 +43,12 @@ public:
 private:
     void BuildForm(QWidget* form);
     void UpdateData();
+    void TakeBoxLooks();
 
     CQX1720_Document& document_;
     MeasureTexts texts_;
     std::array<QLineEdit*, kMeasureFieldCount> edits_{};
+    std::vector<std::pair<QGroupBox*, WidgetLooks*>> boxes_;
     TrendView* trend_ = nullptr;
     QElapsedTimer clock_;
 };

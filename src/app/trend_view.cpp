@@ -3,6 +3,8 @@
 #include "entry/measure_texts.h"
 #include "model/string_table.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -85,7 +87,27 @@ TimeTicks ChooseTimeTicks(const QFontMetrics& metrics, qint64 windowMs, double w
     return {};
 }
 
+// The data stay clear of the frame, so a line at the range's edge (a speed of 0) shows.
+constexpr double kInset = 4.0;
+
 } // namespace
+
+// Where a value and a time (before the newest sample) stand in the frame.
+struct TrendView::Scales {
+    Scales(const QRect& frame, const TrendRange& range, qint64 windowMs)
+        : data(QRectF(frame).adjusted(kInset, kInset, -kInset, -kInset)), range(range),
+          windowMs(windowMs) {}
+    double Y(double value) const {
+        return data.bottom() - (value - range.low) / (range.high - range.low) * data.height();
+    }
+    double X(qint64 ago) const {
+        return data.right() -
+               static_cast<double>(ago) / static_cast<double>(windowMs) * data.width();
+    }
+    QRectF data;
+    TrendRange range;
+    qint64 windowMs;
+};
 
 TrendView::TrendView(QWidget* parent)
     : QWidget(parent),
@@ -96,12 +118,62 @@ TrendView::TrendView(QWidget* parent)
 
 void TrendView::AddSample(qint64 ms, double value) {
     series_.Add(ms, value);
-    update();
+    const Layout layout = ComputeLayout();
+    if (shownValid_ && layout == shown_ && !layout.frame.isEmpty())
+        update(layout.frame);
+    else
+        update();
 }
 
 void TrendView::Clear() {
     series_.Clear();
     update();
+}
+
+void TrendView::changeEvent(QEvent* event) {
+    // The labels are laid out in the font; a new palette shows everywhere.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        shownValid_ = false;
+        backdropValid_ = false;
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TrendView::Layout::operator==(const Layout& other) const {
+    return empty == other.empty && range.low == other.range.low && range.high == other.range.high &&
+           range.step == other.range.step && ticks == other.ticks && frame == other.frame;
+}
+
+TrendView::Layout TrendView::ComputeLayout() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height();
+    const int pad = std::max(line / 2, 2);
+
+    // Caption above the plot, ticks left of and below it.
+    QRectF plot(pad, pad + line + pad / 2, width() - 2 * pad,
+                height() - (2 * pad + line + pad / 2));
+    plot.setBottom(plot.bottom() - (line + pad / 2));
+
+    Layout layout;
+    layout.empty = series_.IsEmpty();
+    if (!layout.empty) {
+        const int intervals =
+            std::clamp(static_cast<int>(plot.height() / (line * kLinesPerTick)), 1, kMostIntervals);
+        layout.range = series_.ValueRange(intervals);
+        const TrendRange& range = layout.range;
+        const double count = std::round((range.high - range.low) / range.step);
+        layout.ticks =
+            std::isfinite(count) && count <= kMostTicks ? static_cast<int>(count) + 1 : 0;
+        int labelWidth = 0;
+        for (int i = 0; i < layout.ticks; ++i)
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(
+                                                  range.low + i * range.step, range.step)));
+        plot.setLeft(plot.left() + labelWidth + pad);
+    }
+    // Whole pixels inside the frame, so the frame and grid stay crisp at any scaling.
+    if (plot.width() >= 4 && plot.height() >= 4)
+        layout.frame = plot.toAlignedRect().adjusted(0, 0, -1, -1);
+    return layout;
 }
 
 void TrendView::SetCaption(const QString& caption) {
@@ -124,95 +196,111 @@ QSize TrendView::minimumSizeHint() const {
     return {metrics.averageCharWidth() * 26, metrics.height() * 6};
 }
 
-void TrendView::paintEvent(QPaintEvent* /*event*/) {
+void TrendView::paintEvent(QPaintEvent* event) {
+    const Layout layout = ComputeLayout();
+    // The caption and the labels stand outside the frame: a paint of the frame alone (a sample
+    // that left the axes as they were) keeps them as painted.
+    const bool labels = !layout.frame.contains(event->rect());
+    if (labels) {
+        shown_ = layout;
+        shownValid_ = true;
+    }
+    if (layout.frame.isEmpty())
+        return;
+
     QPainter painter(this);
+    if (layout.empty) {
+        PaintEmptyFrame(painter, layout.frame);
+    } else {
+        // The grid only moves with the axes: drawn once for them, it is copied at each sample.
+        // A scaling of whole pixels only: elsewhere the copy would not fall on the same pixels.
+        const qreal scale = devicePixelRatioF();
+        if (scale == std::floor(scale))
+            painter.drawPixmap(layout.frame.topLeft(), Backdrop(layout, scale));
+        else
+            PaintBackdrop(painter, layout);
+        PaintSeries(painter, layout);
+    }
+    if (labels)
+        PaintLabels(painter, layout);
+}
+
+const QPixmap& TrendView::Backdrop(const Layout& layout, qreal scale) {
+    if (backdropValid_ && backdropLayout_ == layout && backdrop_.devicePixelRatio() == scale)
+        return backdrop_;
+    // The frame's outline runs along its right and bottom edge one device pixel beyond the
+    // rectangle, so nothing in the picture lets the window through: it is copied, not blended.
+    backdrop_ = QPixmap(layout.frame.size() * scale + QSize(1, 1));
+    backdrop_.setDevicePixelRatio(scale);
+    const QColor base = palette().color(QPalette::Base);
+    backdrop_.fill(base.alpha() == 255 ? base : QColor(Qt::transparent));
+    QPainter painter(&backdrop_);
+    painter.translate(-layout.frame.topLeft());
+    PaintBackdrop(painter, layout);
+    backdropLayout_ = layout;
+    backdropValid_ = true;
+    return backdrop_;
+}
+
+void TrendView::PaintEmptyFrame(QPainter& painter, const QRect& frame) const {
     const QPalette& colours = palette();
+    painter.fillRect(frame, colours.color(QPalette::Base));
+    painter.setPen(colours.color(QPalette::PlaceholderText));
+    painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+    painter.setPen(QPen(colours.color(QPalette::Mid), 0));
+    painter.drawRect(frame);
+}
+
+void TrendView::PaintBackdrop(QPainter& painter, const Layout& layout) const {
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    const QRect& frame = layout.frame;
+    const Scales scales(frame, layout.range, series_.WindowMs());
+    painter.fillRect(frame, base);
+    painter.setPen(QPen(Blend(base, colours.color(QPalette::Text), 0.15), 0));
+    for (int i = 1; i + 1 < layout.ticks; ++i) {
+        const int y =
+            static_cast<int>(std::round(scales.Y(layout.range.low + i * layout.range.step)));
+        painter.drawLine(frame.left(), y, frame.right(), y);
+    }
+    const TimeTicks time = ChooseTimeTicks(fontMetrics(), scales.windowMs, scales.data.width());
+    for (qint64 ago = time.stepMs; time.stepMs > 0 && ago < scales.windowMs; ago += time.stepMs) {
+        const int x = static_cast<int>(std::round(scales.X(ago)));
+        painter.drawLine(x, frame.top(), x, frame.bottom());
+    }
+    painter.setPen(QPen(colours.color(QPalette::Mid), 0));
+    painter.drawRect(frame);
+}
+
+void TrendView::PaintLabels(QPainter& painter, const Layout& layout) const {
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height();
     const int pad = std::max(line / 2, 2);
-
-    const QColor textColour = colours.color(QPalette::WindowText);
-    const QColor base = colours.color(QPalette::Base);
-    const QColor gridColour = Blend(base, colours.color(QPalette::Text), 0.15);
-
-    // Caption above the plot, ticks left of and below it.
-    QRectF plot(pad, pad + line + pad / 2, width() - 2 * pad,
-                height() - (2 * pad + line + pad / 2));
-    plot.setBottom(plot.bottom() - (line + pad / 2));
-
-    TrendRange range{0.0, 1.0, 1.0};
-    int ticks = 0;
-    const bool empty = series_.IsEmpty();
-    if (!empty) {
-        const int intervals =
-            std::clamp(static_cast<int>(plot.height() / (line * kLinesPerTick)), 1, kMostIntervals);
-        range = series_.ValueRange(intervals);
-        const double count = std::round((range.high - range.low) / range.step);
-        ticks = std::isfinite(count) && count <= kMostTicks ? static_cast<int>(count) + 1 : 0;
-        int labelWidth = 0;
-        for (int i = 0; i < ticks; ++i)
-            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(
-                                                  range.low + i * range.step, range.step)));
-        plot.setLeft(plot.left() + labelWidth + pad);
-    }
-    if (plot.width() < 4 || plot.height() < 4)
-        return;
-
-    // Whole pixels inside the frame, so the frame and grid stay crisp at any scaling.
-    const QRect frame = plot.toAlignedRect().adjusted(0, 0, -1, -1);
-    painter.fillRect(frame, base);
-
-    painter.setPen(textColour);
+    const QRect& frame = layout.frame;
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRectF(frame.left(), pad, width() - frame.left() - pad, line),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(caption_, Qt::ElideRight, width() - frame.left() - pad));
-
-    if (empty) {
-        painter.setPen(colours.color(QPalette::PlaceholderText));
-        painter.drawText(frame, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
-        painter.setPen(QPen(colours.color(QPalette::Mid), 0));
-        painter.drawRect(frame);
+    if (layout.empty)
         return;
-    }
 
-    // The data stay clear of the frame, so a line at the range's edge (a speed of 0) shows.
-    const double inset = 4.0;
-    const QRectF data = QRectF(frame).adjusted(inset, inset, -inset, -inset);
-    const double span = range.high - range.low;
-    auto yOf = [&](double value) {
-        return data.bottom() - (value - range.low) / span * data.height();
-    };
-    const qint64 windowMs = series_.WindowMs();
-    const qint64 latest = series_.LatestMs();
-    auto xOf = [&](qint64 ago) {
-        return data.right() -
-               static_cast<double>(ago) / static_cast<double>(windowMs) * data.width();
-    };
-
-    // Value ticks: grid line and label.
-    for (int i = 0; i < ticks; ++i) {
+    const TrendRange& range = layout.range;
+    const Scales scales(frame, range, series_.WindowMs());
+    for (int i = 0; i < layout.ticks; ++i) {
         const double value = range.low + i * range.step;
-        const int y = static_cast<int>(std::round(yOf(value)));
-        if (i > 0 && i + 1 < ticks) {
-            painter.setPen(QPen(gridColour, 0));
-            painter.drawLine(frame.left(), y, frame.right(), y);
-        }
-        painter.setPen(textColour);
+        const int y = static_cast<int>(std::round(scales.Y(value)));
         painter.drawText(QRectF(pad, y - line / 2.0, frame.left() - 1.5 * pad, line),
                          Qt::AlignRight | Qt::AlignVCenter, TickText(value, range.step));
     }
 
     // Time ticks: "now" at the right edge, the oldest aligned inwards at the left. Those are
     // wider than their share, so a label that would touch its right neighbour is left out.
-    const TimeTicks time = ChooseTimeTicks(metrics, windowMs, data.width());
+    const qint64 windowMs = scales.windowMs;
+    const TimeTicks time = ChooseTimeTicks(metrics, windowMs, scales.data.width());
     const double labelTop = frame.bottom() + pad / 2.0;
     double freeRight = width();
     for (qint64 ago = 0; time.stepMs > 0 && ago <= windowMs; ago += time.stepMs) {
-        const int x = static_cast<int>(std::round(xOf(ago)));
-        if (ago > 0 && ago < windowMs) {
-            painter.setPen(QPen(gridColour, 0));
-            painter.drawLine(x, frame.top(), x, frame.bottom());
-        }
+        const int x = static_cast<int>(std::round(scales.X(ago)));
         const QString text = AgoText(ago, time.minutes);
         const int textWidth = metrics.horizontalAdvance(text);
         double left = x - textWidth / 2.0;
@@ -223,15 +311,18 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
         if (left + textWidth > freeRight)
             continue;
         freeRight = left - 2 * metrics.averageCharWidth();
-        painter.setPen(textColour);
         painter.drawText(QRectF(left, labelTop, textWidth, line), Qt::AlignCenter, text);
     }
+}
 
-    // The samples: one polyline per run of finite values, a dot for a lone one.
+void TrendView::PaintSeries(QPainter& painter, const Layout& layout) const {
+    const Scales scales(layout.frame, layout.range, series_.WindowMs());
+    const qint64 latest = series_.LatestMs();
+    // One polyline per run of finite values, a dot for a lone one.
     painter.save();
-    painter.setClipRect(frame);
+    painter.setClipRect(layout.frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(colours.color(QPalette::Highlight), 2.0);
+    QPen pen(palette().color(QPalette::Highlight), 2.0);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -240,7 +331,7 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
     QPolygonF run;
     auto flush = [&] {
         if (run.size() == 1)
-            painter.drawEllipse(run.front(), inset / 2, inset / 2);
+            painter.drawEllipse(run.front(), kInset / 2, kInset / 2);
         else if (run.size() > 1)
             painter.drawPolyline(run);
         run.clear();
@@ -250,13 +341,10 @@ void TrendView::paintEvent(QPaintEvent* /*event*/) {
             flush();
             continue;
         }
-        run.append(QPointF(xOf(latest - sample.ms), yOf(sample.value)));
+        run.append(QPointF(scales.X(latest - sample.ms), scales.Y(sample.value)));
     }
     flush();
     painter.restore();
-
-    painter.setPen(QPen(colours.color(QPalette::Mid), 0));
-    painter.drawRect(frame);
 }
 
 } // namespace q720

@@ -2,13 +2,20 @@
 
 #include "app/trend_series.h"
 
+#include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 
 namespace q720 {
 
 // The actual value over the last minutes, beside the measure data. Painted by hand: one line
 // plot does not justify Qt Charts, and it repaints only when a sample comes or the size changes.
+// A sample that leaves the axes as they are repaints the plot's frame alone: the caption and tick
+// labels around it stay as painted, and the grid inside it is copied from a picture drawn once
+// for those axes.
 class TrendView : public QWidget {
     Q_OBJECT
 
@@ -30,9 +37,35 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Where the plot's parts stand for the samples held, the size and the font.
+    struct Layout {
+        bool empty = true;
+        TrendRange range{0.0, 1.0, 1.0};
+        int ticks = 0;
+        QRect frame; // empty: too small to plot
+        bool operator==(const Layout& other) const;
+    };
+    Layout ComputeLayout() const;
+    struct Scales;
+
+    // Base, grid and frame: what changes only with the layout.
+    void PaintBackdrop(QPainter& painter, const Layout& layout) const;
+    // The backdrop drawn once for this layout and scaling.
+    const QPixmap& Backdrop(const Layout& layout, qreal scale);
+    void PaintEmptyFrame(QPainter& painter, const QRect& frame) const;
+    void PaintLabels(QPainter& painter, const Layout& layout) const;
+    void PaintSeries(QPainter& painter, const Layout& layout) const;
+
     TrendSeries series_;
+    // The layout of the last paint that drew the labels too.
+    Layout shown_;
+    bool shownValid_ = false;
+    QPixmap backdrop_;
+    Layout backdropLayout_;
+    bool backdropValid_ = false;
     QString caption_;
     QString emptyText_;
 };

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
@@ -237,6 +238,73 @@ TEST_F(StatusBarPanes, AMeasureCyclePaintsTheLightsAlone) {
     EXPECT_EQ(rxd.count, txd.count);
     EXPECT_EQ(Frame().StatusBar().PaneText(1), "");
     EXPECT_EQ(Frame().StatusBar().PaneText(2), "");
+}
+
+// A change of a light paints that light alone, as copied with what lies behind it: neither the bar
+// nor the window paints under it, and the bar then shows what a whole paint of it shows.
+TEST_F(StatusBarPanes, ALightChangePaintsTheLightAloneAndShowsTheSame) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    CMainStatusBar& bar = Frame().StatusBar();
+    const auto showsAsFreshlyPainted = [&] {
+        const QRect area(bar.mapTo(&Frame(), QPoint(0, 0)), bar.size());
+        const QImage shown =
+            Frame()
+                .screen()
+                ->grabWindow(Frame().winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        return shown == Frame().grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    PaintCounter behind;
+    PaintCounter lights;
+    Frame().installEventFilter(&behind);
+    bar.installEventFilter(&behind);
+    bar.findChild<QLabel*>("pane1")->installEventFilter(&lights);
+    bar.findChild<QLabel*>("pane2")->installEventFilter(&lights);
+
+    // The first exchange takes each light's looks from the window, and so does the first after
+    // the lights moved or the palette changed (a dark desktop); in between a change copies them.
+    const QColor darkWindow(40, 40, 48);
+    QPalette dark = Frame().palette();
+    dark.setColor(QPalette::Window, darkWindow);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const std::pair<const char*, std::function<void()>> situations[] = {
+        {"started", [] {}},
+        {"taken", nullptr},
+        {"narrower", [this] { Frame().resize(Frame().width() - 60, Frame().height()); }},
+        {"dark", [&] { Frame().setPalette(dark); }},
+    };
+    const std::pair<uintptr_t, intptr_t> exchange[] = {{1, 1}, {1, 0}, {2, 1}, {2, 0}};
+    for (const auto& [situation, bringAbout] : situations) {
+        if (bringAbout) {
+            bringAbout();
+            QCoreApplication::processEvents();
+        }
+        for (const auto& [light, on] : exchange) {
+            SCOPED_TRACE(testing::Message() << situation << ": " << light << "," << on);
+            behind.count = 0;
+            lights.count = 0;
+            Frame().Notify(WM_COMM_ACTIVITY, light, on);
+            if (!bringAbout) {
+                EXPECT_EQ(lights.count, 1);
+                EXPECT_EQ(behind.count, 0);
+            }
+            EXPECT_TRUE(showsAsFreshlyPainted());
+        }
+    }
+    // A whole paint copies the looks too: the dark ones show in the lights that went out.
+    for (const char* name : {"pane1", "pane2"}) {
+        const QPoint centre = bar.findChild<QLabel*>(name)->mapTo(
+            &Frame(), bar.findChild<QLabel*>(name)->rect().center());
+        EXPECT_EQ(Frame()
+                      .screen()
+                      ->grabWindow(Frame().winId(), centre.x(), centre.y(), 1, 1)
+                      .toImage()
+                      .pixelColor(0, 0),
+                  darkWindow)
+            << name;
+    }
 }
 
 // A window that closes over the main window leaves its picture there until the event loop paints

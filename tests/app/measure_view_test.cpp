@@ -4,7 +4,9 @@
 #include "dialogs/device_info_dialog.h"
 #include "sim/instrument_options.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QTest>
 
 using namespace q720;
@@ -109,6 +111,48 @@ TEST_F(Polling, ACyclePaintsOnlyTheFieldsThatChanged) {
     EXPECT_EQ(view.FieldControl(MeasureField::ActualValue)->text(), "200.00");
     EXPECT_GT(changed.count, 0);
     EXPECT_EQ(same.count, 0);
+}
+
+// The group boxes stand behind fields that change: each is drawn once and copied after, as a
+// box painted anew shows it.
+TEST_F(Polling, TheBoxesBehindChangingFieldsAreCopiedNotDrawnAgain) {
+    struct BoxDrawings : QProxyStyle {
+        int count = 0;
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                QPainter* painter, const QWidget* widget) const override {
+            const_cast<BoxDrawings*>(this)->count += control == CC_GroupBox;
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+    };
+    ConnectInstrument(Instrument("status=FFFFFFFF"));
+    PinMeasure(*instrument, 100.0, 10.0, 0x01);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    CQX1720_FormView& view = Frame().View();
+    auto* drawings = new BoxDrawings;
+    drawings->setParent(&view);
+    const QList<QGroupBox*> boxes = view.findChildren<QGroupBox*>();
+    ASSERT_EQ(boxes.size(), 4);
+    for (QGroupBox* box : boxes)
+        box->setStyle(drawings);
+    ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_START));
+    QCoreApplication::processEvents(); // the first values are painted
+
+    drawings->count = 0;
+    PinMeasure(*instrument, 200.0, 11.0, 0x01);
+    Frame().runMeasureCycle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.FieldControl(MeasureField::ActualValue)->text(), "200.00");
+    EXPECT_EQ(drawings->count, 0);
+    for (QGroupBox* box : boxes) {
+        QGroupBox fresh(box->title());
+        fresh.setFont(box->font());
+        fresh.setPalette(box->palette());
+        fresh.resize(box->size());
+        EXPECT_EQ(box->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  fresh.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << box->title().toStdString();
+    }
 }
 
 TEST_F(Polling, AFailedRequestEndsPollingWithTheFieldsBlank) {

@@ -1,8 +1,12 @@
 #include "app/trend_series.h"
 #include "app/trend_view.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QScreen>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -189,4 +193,82 @@ TEST(TrendPlot, DrawsTheSamplesAndForgetsThemOnClear) {
     view.Clear();
     EXPECT_TRUE(PixelsLike(view.grab().toImage(), kLine).empty());
     EXPECT_FALSE(PixelsLike(view.grab().toImage(), kPlaceholder).empty());
+}
+
+// A sample that leaves the axes as they were repaints the plot's frame alone, and the window
+// then shows what a whole repaint shows; one that moves the axes repaints the labels too.
+TEST(TrendPlot, ASampleWithinTheAxesRepaintsTheFrameAloneAndShowsTheSame) {
+    QWidget window;
+    window.resize(420, 260);
+    auto* view = new TrendView(&window);
+    view->setGeometry(10, 10, 400, 240);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QRect painted;
+    struct Recorder : QObject {
+        QRect* painted;
+        explicit Recorder(QRect* p) : painted(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                *painted |= static_cast<QPaintEvent*>(event)->rect();
+            return false;
+        }
+    } recorder(&painted);
+    view->installEventFilter(&recorder);
+    // What the window shows of the view, against a fresh paint of all of it.
+    const auto showsAsFreshlyPainted = [&] {
+        const QImage shown =
+            window.screen()
+                ->grabWindow(window.winId(), view->x(), view->y(), view->width(), view->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        return shown == view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    qint64 ms = 1'000'000;
+    const auto add = [&](double value) {
+        painted = QRect();
+        view->AddSample(ms += 250, value);
+        QCoreApplication::processEvents();
+    };
+    add(500.0);
+    add(600.0);
+    EXPECT_TRUE(showsAsFreshlyPainted());
+    const QRect whole = view->rect();
+    for (double value : {550.0, 520.0, 580.0}) {
+        SCOPED_TRACE(value);
+        add(value);
+        EXPECT_FALSE(painted.isEmpty());
+        EXPECT_LT(painted.width(), whole.width()) << "the labels were painted again";
+        EXPECT_TRUE(showsAsFreshlyPainted());
+    }
+    add(5000.0); // the axis grows: new tick labels
+    EXPECT_EQ(painted, whole);
+    EXPECT_TRUE(showsAsFreshlyPainted());
+}
+
+// The grid is drawn once for its axes and copied at each sample; a new palette (a dark desktop)
+// or size draws it again, so the plot shows what a new one shows.
+TEST(TrendPlot, TheGridFollowsANewPaletteAndSize) {
+    const auto withSamples = [](TrendView& view) {
+        view.resize(360, 200);
+        for (qint64 ms = 0; ms <= 20'000; ms += 250)
+            view.AddSample(1'000'000 + ms, std::sin(static_cast<double>(ms) / 3'000.0));
+    };
+    TrendView shown;
+    withSamples(shown);
+    shown.grab();
+    QPalette dark = shown.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 40));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Mid, Qt::red);
+    shown.setPalette(dark);
+    TrendView fresh;
+    fresh.setPalette(dark);
+    withSamples(fresh);
+    EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+
+    shown.resize(300, 240);
+    fresh.resize(300, 240);
+    EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
 }
