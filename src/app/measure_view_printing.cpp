@@ -15,12 +15,6 @@ namespace q720 {
 
 namespace {
 
-void TellFailure(IUserMessages& messages, const QString& text) {
-    messages.Beep(BeepKind::Error);
-    messages.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_APP_TITLE), BoxButtons::Ok,
-                            BoxIcon::Error);
-}
-
 // The PDF's proposed name: the configuration file's, or the title's in the home folder.
 QString ProposedPdfName(const CQX1720_Document& document) {
     const QFileInfo info(document.PathName().isEmpty() ? QDir::home().filePath(document.Title())
@@ -37,8 +31,8 @@ void CQX1720_FormView::OnFileExportPdf(const QPageLayout& page, IUserMessages& m
     const ReportData data = ReportDataOf(document_, QDateTime::currentDateTime());
     QString error;
     if (!WriteReportPdf(path, data, page, &error))
-        TellFailure(messages,
-                    LoadText(IDS_EXPORT_PDF_FAILED).arg(QDir::toNativeSeparators(path), error));
+        TellReportFailure(
+            messages, LoadText(IDS_EXPORT_PDF_FAILED).arg(QDir::toNativeSeparators(path), error));
 }
 
 } // namespace q720

@@ -24,12 +24,6 @@ namespace q720 {
 
 namespace {
 
-void TellFailure(IUserMessages& messages, const QString& text) {
-    messages.Beep(BeepKind::Error);
-    messages.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_APP_TITLE), BoxButtons::Ok,
-                            BoxIcon::Error);
-}
-
 class Printing final : public IPrinting {
 public:
     QPrinter& Printer() override {
@@ -74,13 +68,13 @@ public:
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
             const QString path = printer.outputFileName();
             if (!WriteReportPdf(path, data, printer.pageLayout(), &error, from, to))
-                TellFailure(
+                TellReportFailure(
                     messages,
                     LoadText(IDS_EXPORT_PDF_FAILED).arg(QDir::toNativeSeparators(path), error));
             return;
         }
         if (!PrintReport(printer, data, &error, from, to))
-            TellFailure(messages, LoadText(IDS_PRINT_FAILED).arg(error));
+            TellReportFailure(messages, LoadText(IDS_PRINT_FAILED).arg(error));
     }
 
     void Preview(QWidget* parent, const CQX1720_Document& document) override {

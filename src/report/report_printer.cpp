@@ -2,6 +2,7 @@
 
 #include "model/file_store.h"
 #include "model/string_table.h"
+#include "model/user_messages.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -91,6 +92,12 @@ bool WriteReportPdf(const QString& path, const ReportData& data, const QPageLayo
             return false;
     }
     return FileStore().Write(path, pdf.data(), error);
+}
+
+void TellReportFailure(IUserMessages& messages, const QString& text) {
+    messages.Beep(BeepKind::Error);
+    messages.ShowMessageBox(BoxOwner::MainWindow, text, LoadText(IDS_APP_TITLE), BoxButtons::Ok,
+                            BoxIcon::Error);
 }
 
 } // namespace q720

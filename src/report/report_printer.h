@@ -9,6 +9,8 @@ class QPainter;
 
 namespace q720 {
 
+class IUserMessages;
+
 // The layout inputs of a painter that has begun on its device: the device's printable area and
 // resolution, and the metrics of the painter's font (the device's default; the report sets no
 // font of its own).
@@ -28,5 +30,8 @@ bool WriteReportPdf(const QString& path, const ReportData& data, const QPageLayo
                     QString* error, int fromPage = 0, int toPage = 0);
 // A4 portrait with a quarter inch on every side, like a printer's printable area.
 QPageLayout DefaultReportPage();
+
+// A report job that failed, told in an error box under the program's title.
+void TellReportFailure(IUserMessages& messages, const QString& text);
 
 } // namespace q720
