@@ -89,6 +89,10 @@ TimeTicks ChooseTimeTicks(const QFontMetrics& metrics, qint64 windowMs, double w
 
 // The data stay clear of the frame, so a line at the range's edge (a speed of 0) shows.
 constexpr double kInset = 4.0;
+// A run longer than this is drawn in strips this wide (DrawPolylineInStrips); a shorter one is
+// drawn faster whole.
+constexpr qsizetype kStripsFrom = 100;
+constexpr int kStripWidth = 16;
 
 } // namespace
 
@@ -329,9 +333,13 @@ void TrendView::PaintSeries(QPainter& painter, const Layout& layout) const {
     painter.setPen(pen);
     painter.setBrush(pen.color());
     QPolygonF run;
+    const qreal scale = devicePixelRatioF();
+    const bool strips = scale == std::floor(scale);
     auto flush = [&] {
         if (run.size() == 1)
             painter.drawEllipse(run.front(), kInset / 2, kInset / 2);
+        else if (strips && run.size() > kStripsFrom)
+            DrawPolylineInStrips(painter, run, layout.frame, kStripWidth);
         else if (run.size() > 1)
             painter.drawPolyline(run);
         run.clear();
@@ -345,6 +353,30 @@ void TrendView::PaintSeries(QPainter& painter, const Layout& layout) const {
     }
     flush();
     painter.restore();
+}
+
+void DrawPolylineInStrips(QPainter& painter, const QPolygonF& points, const QRect& clip,
+                          int strip) {
+    // Beyond this a segment's stroke, cap or join reaches no pixel.
+    const double reach = 2.0 * painter.pen().widthF() + 2.0;
+    const auto xBelow = [](const QPointF& point, double x) { return point.x() < x; };
+    const auto xAbove = [](double x, const QPointF& point) { return x < point.x(); };
+    for (int left = clip.left(); left <= clip.right(); left += strip) {
+        const QRect area(left, clip.top(), std::min(strip, clip.right() + 1 - left), clip.height());
+        // The segments that reach the strip: their outer ends lie beyond reach, so the run's caps
+        // paint nothing in the strip, and the joins within it are the line's.
+        const auto from =
+            std::lower_bound(points.begin(), points.end(), area.left() - reach, xBelow);
+        const auto to = std::upper_bound(from, points.end(), area.right() + 1 + reach, xAbove);
+        if (from == points.end() || to == points.begin())
+            continue;
+        const qsizetype first = std::max<qsizetype>(from - points.begin() - 1, 0);
+        const qsizetype last = std::min<qsizetype>(to - points.begin(), points.size() - 1);
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+        painter.drawPolyline(points.constData() + first, static_cast<int>(last - first + 1));
+        painter.restore();
+    }
 }
 
 } // namespace q720

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QPainter;
+class QPolygonF;
 
 namespace q720 {
 
@@ -69,5 +70,12 @@ private:
     QString caption_;
     QString emptyText_;
 };
+
+// Draws `points`, whose x never decreases, as QPainter::drawPolyline draws them within `clip`,
+// in strips `strip` pixels wide: Qt's rasterizer walks a whole outline again for each band of
+// rows its fixed memory holds, so one fill of a long zigzag costs the square of its length. A
+// strip's fill holds only the segments that reach it, and a pixel's coverage depends only on the
+// outline near it, so the pixels are the same where the scaling is of whole pixels.
+void DrawPolylineInStrips(QPainter& painter, const QPolygonF& points, const QRect& clip, int strip);
 
 } // namespace q720

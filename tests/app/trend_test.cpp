@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
@@ -271,4 +273,52 @@ TEST(TrendPlot, TheGridFollowsANewPaletteAndSize) {
     shown.resize(300, 240);
     fresh.resize(300, 240);
     EXPECT_EQ(shown.grab().toImage(), fresh.grab().toImage());
+}
+
+// A long run drawn strip by strip has the pixels of the run drawn whole, whatever its shape and
+// the scaling: the strips meet between and on samples, over repeated ones, and across segments
+// wider than a strip.
+TEST(TrendPlot, ARunDrawnInStripsLooksAsDrawnWhole) {
+    struct Shape {
+        const char* name;
+        double spacing;
+        std::function<double(int)> y;
+    };
+    const Shape shapes[] = {
+        {"zigzag", 0.5, [](int i) { return i % 2 ? 20.0 : 180.0; }},
+        {"sine", 0.5, [](int i) { return 100.0 + 80.0 * std::sin(i / 7.0); }},
+        {"steps", 0.5, [](int i) { return 40.0 + (i / 23 % 3) * 50.0; }},
+        {"flat", 0.5, [](int) { return 100.0; }},
+        {"sparse", 23.0, [](int i) { return 100.0 + 80.0 * std::sin(i); }},
+    };
+    const QRect clip(8, 8, 304, 194);
+    for (const qreal scale : {1.0, 2.0}) {
+        for (const Shape& shape : shapes) {
+            QPolygonF points;
+            for (int i = 0; i < 300 && 10.0 + i * shape.spacing < 330.0; ++i) {
+                points << QPointF(10.0 + i * shape.spacing, shape.y(i));
+                if (i % 50 == 0)
+                    points << points.back();
+            }
+            const auto draw = [&](bool inStrips) {
+                QImage image(QSize(320, 210) * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setClipRect(clip);
+                painter.setRenderHint(QPainter::Antialiasing);
+                QPen pen(Qt::blue, 2.0);
+                pen.setCosmetic(true);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(pen);
+                if (inStrips)
+                    DrawPolylineInStrips(painter, points, clip, 16);
+                else
+                    painter.drawPolyline(points);
+                return image;
+            };
+            EXPECT_EQ(draw(true), draw(false)) << shape.name << " at " << scale;
+        }
+    }
 }
