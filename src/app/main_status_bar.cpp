@@ -1,5 +1,6 @@
 #include "app/main_status_bar.h"
 
+#include "app/server_looks.h"
 #include "dialogs/widget_looks.h"
 #include "model/string_table.h"
 
@@ -17,7 +18,7 @@
 #include <windows.h>
 #endif
 #ifdef Q720_HAVE_X11
-#include <X11/XKBlib.h>
+#include "app/x11_indicators.h"
 #endif
 
 namespace q720 {
@@ -25,23 +26,6 @@ namespace q720 {
 namespace {
 // Each indicator pane is as wide as the text it may show.
 constexpr const char* kPaneSizedFor[] = {"", "TXD", "RXD", "CAP", "NUM", "SCRL"};
-
-#ifdef Q720_HAVE_X11
-Display* X11Display() {
-    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
-// The bit of the keyboard's named indicator in the indicator state; 0 when there is none.
-unsigned X11IndicatorBit(Display* display, const char* name) {
-    int index = -1;
-    const Atom atom = XInternAtom(display, name, True);
-    if (atom == None || !XkbGetNamedIndicator(display, atom, &index, nullptr, nullptr, nullptr) ||
-        index < 0 || index >= XkbNumIndicators)
-        return 0;
-    return 1u << index;
-}
-#endif
 
 // A note that shortens its text with an ellipsis when the bar gives it less than it asks for;
 // its text and tooltip stay whole.
@@ -71,12 +55,14 @@ private:
 // An indicator pane keeps its one text and paints it only while lit: a label whose text came
 // and went had the whole bar laid out again at every change of the lights. Its two looks, with
 // the bar behind them, are taken from the window once and copied at each change: the lights
-// change eight times a measure cycle, each painted at once, and the bar and window behind them
-// no longer paint with them.
+// change eight times a measure cycle, each shown at once. Under X11 the server keeps the two
+// looks and a change is one copy request; the pane's own paint follows with the window's next
+// one, so that the window's backing store shows the same when the server asks for it again.
 class IndicatorPane : public QLabel {
 public:
     IndicatorPane(const QString& text, QWidget* parent)
-        : QLabel(text, parent), looks_(new WidgetLooks(this, 2, [this] { return lit_ ? 1 : 0; })) {}
+        : QLabel(text, parent), looks_(new WidgetLooks(this, 2, [this] { return lit_ ? 1 : 0; })),
+          serverLooks_(this) {}
 
     bool Lit() const { return lit_; }
     // False when it already was.
@@ -95,8 +81,14 @@ public:
                 return window()->grab(QRect(mapTo(window(), QPoint(0, 0)), size()));
             });
             lit_ = lit;
+            serverLooks_.Drop();
+            if (looks_->Taken())
+                serverLooks_.Take(looks_->Pictures());
         }
-        repaint();
+        if (serverLooks_.Show(lit_ ? 1 : 0))
+            update();
+        else
+            repaint();
     }
 
 protected:
@@ -110,6 +102,7 @@ protected:
 private:
     bool lit_ = false;
     WidgetLooks* looks_;
+    ServerLooks serverLooks_;
 };
 
 IndicatorPane* Indicator(QLabel* pane) {
@@ -121,7 +114,7 @@ bool LockKeysKnown() {
 #if defined(Q_OS_WIN)
     return true;
 #elif defined(Q720_HAVE_X11)
-    return X11Display() != nullptr;
+    return X11Indicators::Instance() != nullptr;
 #else
     return false;
 #endif
@@ -161,6 +154,10 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
     lockKeysKnown_ = LockKeysKnown();
     for (int pane : {CapsLock, NumLock, ScrollLock})
         panes_[pane]->setVisible(lockKeysKnown_);
+#ifdef Q720_HAVE_X11
+    if (X11Indicators* indicators = X11Indicators::Instance())
+        connect(indicators, &X11Indicators::Changed, this, &CMainStatusBar::UpdateLockKeys);
+#endif
     UpdateLockKeys();
 }
 
@@ -206,18 +203,12 @@ void CMainStatusBar::UpdateLockKeys() {
     num = GetKeyState(VK_NUMLOCK) & 1;
     scroll = GetKeyState(VK_SCROLL) & 1;
 #elif defined(Q720_HAVE_X11)
-    // Qt has no portable way to read the lock keys; the X server's indicators tell them, in one
-    // request, as this runs whenever the event loop falls idle.
-    Display* display = X11Display();
-    unsigned state = 0;
-    if (display && XkbGetIndicatorState(display, XkbUseCoreKbd, &state) == Success) {
-        // Looked up once: the keyboard does not rename its indicators during a run.
-        static const unsigned capsBit = X11IndicatorBit(display, "Caps Lock");
-        static const unsigned numBit = X11IndicatorBit(display, "Num Lock");
-        static const unsigned scrollBit = X11IndicatorBit(display, "Scroll Lock");
-        caps = state & capsBit;
-        num = state & numBit;
-        scroll = state & scrollBit;
+    // Qt has no portable way to read the lock keys; the X server tells each change of its
+    // indicators.
+    if (const X11Indicators* indicators = X11Indicators::Instance()) {
+        caps = indicators->CapsLock();
+        num = indicators->NumLock();
+        scroll = indicators->ScrollLock();
     }
 #endif
     SetIndicator(CapsLock, caps);

@@ -23,6 +23,7 @@ public:
     // `draw(i)` sets the widget to look i and gives what the window shows of it.
     void Take(const std::function<QPixmap(int)>& draw);
     bool Taken() const { return taken_; }
+    const std::vector<QPixmap>& Pictures() const { return looks_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

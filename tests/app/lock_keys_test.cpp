@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTest>
 
 #ifdef Q720_HAVE_X11
 #include <X11/XKBlib.h>
@@ -51,10 +52,13 @@ TEST(LockKeyPanesUnderX11, FollowTheServersIndicators) {
         for (const auto& [locked, want] : states) {
             XkbLockModifiers(display, XkbUseCoreKbd, LockMask | Mod2Mask, locked);
             XSync(display, False);
-            bar.UpdateLockKeys();
-            EXPECT_EQ(bar.PaneText(CMainStatusBar::CapsLock) + "|" +
-                          bar.PaneText(CMainStatusBar::NumLock),
-                      QString::fromLatin1(want));
+            // The server tells the change: no one asks it again.
+            const auto shown = [&bar] {
+                return bar.PaneText(CMainStatusBar::CapsLock) + "|" +
+                       bar.PaneText(CMainStatusBar::NumLock);
+            };
+            (void)QTest::qWaitFor([&] { return shown() == QLatin1String(want); }, 5000);
+            EXPECT_EQ(shown(), QString::fromLatin1(want));
         }
         return;
     }

@@ -5,7 +5,9 @@
 #include "model/string_table.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -304,6 +306,67 @@ TEST_F(StatusBarPanes, ALightChangePaintsTheLightAloneAndShowsTheSame) {
                       .pixelColor(0, 0),
                   darkWindow)
             << name;
+    }
+}
+
+// Under X11 the server shows a change of a light at once from the looks it keeps, with no paint
+// and no round trip; the window's own paint follows with the event loop and shows the same. Also
+// where the bar moved within the window (it gets no move of its own). The test runs itself on a
+// virtual X server.
+TEST(StatusBarPanesUnderX11, ALightChangeIsShownByTheServerAtOnce) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (!VirtualX11Installed())
+            GTEST_SKIP() << "no X server to test with: install Debian's xvfb package";
+        RunOnVirtualX11(
+            QStringLiteral("StatusBarPanesUnderX11.ALightChangeIsShownByTheServerAtOnce"));
+        return;
+    }
+    QMainWindow window;
+    auto* bar = new CMainStatusBar;
+    window.setStatusBar(bar);
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QLabel* txd = bar->findChild<QLabel*>("pane1");
+    PaintCounter paints;
+    txd->installEventFilter(&paints);
+    const auto area = [&] { return QRect(txd->mapTo(&window, QPoint(0, 0)), txd->size()); };
+    const auto onServer = [&] {
+        const QRect at = area();
+        return window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), at.width(), at.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [&] {
+        return window.grab(area()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage unlit = painted();
+    bar->SetTransmit(true); // takes the looks
+    bar->SetTransmit(false);
+    QCoreApplication::processEvents();
+
+    const std::pair<const char*, std::function<void()>> situations[] = {
+        {"taken", [] {}},
+        {"bar moved down", [&] { window.resize(window.width(), window.height() + 80); }},
+    };
+    for (const auto& [situation, bringAbout] : situations) {
+        SCOPED_TRACE(situation);
+        bringAbout();
+        QTest::qWait(50);
+        ASSERT_EQ(onServer(), unlit);
+        for (const bool on : {true, false}) {
+            paints.count = 0;
+            bar->SetTransmit(on);
+            const QImage atOnce = onServer();
+            EXPECT_EQ(paints.count, 0) << on;
+            QCoreApplication::processEvents();
+            EXPECT_GT(paints.count, 0) << on; // the backing store follows
+            EXPECT_EQ(atOnce, painted()) << on;
+            EXPECT_EQ(onServer(), atOnce) << on;
+            EXPECT_EQ(atOnce == unlit, !on);
+        }
     }
 }
 
