@@ -9,13 +9,20 @@ chooses Q720 > Start, and Stop and File > Exit after the given number of cycles
 cycle: the difference is the CPU time of CYCLES cycles without start-up and exit. CPU time is user
 plus system time of the child, from wait4. Reported: the medians and their ratio.
 Goal: q720 within 1.5 x q720ctl.
+
+With --steady SETTLE WINDOW the two poll side by side, each from its own simulated instrument,
+and the CPU time each spends in the same WINDOW seconds after SETTLE seconds of polling is
+compared (from the kernel's per-thread run times): after five minutes the trend holds a full
+window of samples, as it does for the rest of a long run.
 Usage: polling_cpu_bench.py BIN_DIR [ROUNDS [CYCLES]]
+       polling_cpu_bench.py BIN_DIR --steady SETTLE WINDOW
 """
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -53,8 +60,78 @@ def desktop_settings(home, device):
                 f"[Ports]\nCOM1={device}\n")
 
 
+def run_seconds(pid):
+    """CPU time of all the threads of a running process so far, in seconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat", encoding="ascii") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended
+    return total / 1e9
+
+
+def steady(bin_dir, settle, window):
+    work = tempfile.mkdtemp(prefix="q720-polling-")
+    sims, devices = [], []
+    try:
+        for name in ("desktop", "ctl"):
+            device = os.path.join(work, name)
+            sims.append(subprocess.Popen([os.path.join(bin_dir, "q720-sim"), "--link", device],
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL))
+            sims[-1].stdout.readline()
+            devices.append(device)
+        with VirtualDisplay() as display:
+            home = os.path.join(work, "home")
+            env = display.env(dict(os.environ, HOME=home,
+                                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                                   LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+            env.pop("LANGUAGE", None)
+            desktop_settings(home, devices[0])
+            desktop = subprocess.Popen([os.path.join(bin_dir, "q720")],
+                                       env=dict(env, Q720_MEASURE_CYCLES="1000000"),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ctl = subprocess.Popen([os.path.join(bin_dir, "q720ctl"), "measure", "--port",
+                                    devices[1], "--interval", str(INTERVAL_MS), "--count",
+                                    "1000000"], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+            lines = [0]
+
+            def count():
+                for _ in ctl.stdout:
+                    lines[0] += 1
+            threading.Thread(target=count, daemon=True).start()
+            try:
+                time.sleep(settle)
+                start = (run_seconds(desktop.pid), run_seconds(ctl.pid), lines[0])
+                time.sleep(window)
+                end = (run_seconds(desktop.pid), run_seconds(ctl.pid), lines[0])
+            finally:
+                desktop.kill()
+                ctl.kill()
+                desktop.wait()
+                ctl.wait()
+    finally:
+        for sim in sims:
+            sim.terminate()
+            sim.wait(timeout=10)
+    desktop_cpu, ctl_cpu, cycles = (e - s for e, s in zip(end, start))
+    ratio = desktop_cpu / ctl_cpu
+    print(f"CPU time in {window} s of polling at {INTERVAL_MS} ms after {settle} s, side by side "
+          f"({cycles} cycles of q720ctl)")
+    print(f"  q720 (window shown)  {desktop_cpu * 1000:8.1f} ms CPU")
+    print(f"  q720ctl measure      {ctl_cpu * 1000:8.1f} ms CPU")
+    print(f"  q720 / q720ctl: x{ratio:.2f}")
+    ok = ratio <= GOAL
+    print(f"within the goal ({GOAL} x q720ctl)" if ok else f"OVER the goal ({GOAL} x q720ctl)")
+    return 0 if ok else 1
+
+
 def main():
     bin_dir = sys.argv[1]
+    if len(sys.argv) == 5 and sys.argv[2] == "--steady":
+        return steady(bin_dir, float(sys.argv[3]), float(sys.argv[4]))
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     cycles = int(sys.argv[3]) if len(sys.argv) > 3 else 40
     work = tempfile.mkdtemp(prefix="q720-polling-")

@@ -1,5 +1,6 @@
 #include "app/measure_view.h"
 
+#include "app/field_panel_style.h"
 #include "app/trend_view.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/read_only_field.h"
@@ -75,6 +76,9 @@ CQX1720_FormView::CQX1720_FormView(CQX1720_Document& document, QWidget* parent)
 void CQX1720_FormView::BuildForm(QWidget* form) {
     const DialogUnits units(*form);
     form->setFixedSize(units.Size(kFormSize));
+    // Made after the form, so that it goes after the fields that use it.
+    auto* fieldStyle = new FieldPanelStyle;
+    fieldStyle->setParent(this);
     for (const Group& g : kGroups) {
         auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
         box->setGeometry(units.Rect(g.x, g.y, g.width, g.height));
@@ -88,6 +92,7 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
         auto* edit = new QLineEdit(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
         MakeReadOnlyField(edit);
+        edit->setStyle(fieldStyle);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setGeometry(units.Rect(p.editX, p.y, p.editWidth, kRowHeight));
         label->setBuddy(edit);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace q720 {
 
@@ -93,6 +94,24 @@ constexpr double kInset = 4.0;
 // drawn faster whole.
 constexpr qsizetype kStripsFrom = 100;
 constexpr int kStripWidth = 16;
+constexpr double kLineWidth = 2.0;
+// Beyond this a segment's stroke, cap or join reaches no pixel.
+constexpr double kLineReach = 2.0 * kLineWidth + 2.0;
+
+// The line's picture keeps its pixels where a scaling of a power of two makes a time's x exact.
+bool LinePictureKept(qreal scale) {
+    return scale == 1.0 || scale == 2.0 || scale == 4.0;
+}
+
+// Moves the picture left by whole pixels; the columns that come free are transparent.
+void ScrollLeft(QImage& image, int pixels) {
+    const int keep = image.width() - pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        std::memmove(row, row + pixels, static_cast<size_t>(keep) * sizeof(quint32));
+        std::fill(row + keep, row + image.width(), 0u);
+    }
+}
 
 } // namespace
 
@@ -107,6 +126,21 @@ struct TrendView::Scales {
     double X(qint64 ago) const {
         return data.right() -
                static_cast<double>(ago) / static_cast<double>(windowMs) * data.width();
+    }
+    // The line's time runs in quanta of one device pixel: a time's x in device pixels from the
+    // frame's left, when `right` is the quantum at the data's right edge. The quanta are whole,
+    // so the x of two such moments differ by whole pixels exactly and the line's picture moves
+    // without drawing it again.
+    double MsPerPixel(qreal scale) const {
+        return static_cast<double>(windowMs) / (data.width() * scale);
+    }
+    qint64 Quantum(qint64 ms, qreal scale) const {
+        return static_cast<qint64>(std::ceil(static_cast<double>(ms) / MsPerPixel(scale)));
+    }
+    double LineX(qint64 ms, qint64 right, qreal scale) const {
+        const double rightEdge = (data.width() + kInset) * scale; // from the frame's left
+        return static_cast<double>(ms) / MsPerPixel(scale) -
+               static_cast<double>(right - static_cast<qint64>(rightEdge));
     }
     QRectF data;
     TrendRange range;
@@ -131,6 +165,7 @@ void TrendView::AddSample(qint64 ms, double value) {
 
 void TrendView::Clear() {
     series_.Clear();
+    lineValid_ = false;
     update();
 }
 
@@ -139,6 +174,7 @@ void TrendView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         shownValid_ = false;
         backdropValid_ = false;
+        lineValid_ = false;
     }
     QWidget::changeEvent(event);
 }
@@ -223,7 +259,16 @@ void TrendView::paintEvent(QPaintEvent* event) {
             painter.drawPixmap(layout.frame.topLeft(), Backdrop(layout, scale));
         else
             PaintBackdrop(painter, layout);
-        PaintSeries(painter, layout);
+        if (LinePictureKept(scale)) {
+            painter.drawImage(layout.frame.topLeft(), Line(layout, scale));
+        } else {
+            const Scales scales(layout.frame, layout.range, series_.WindowMs());
+            painter.save();
+            painter.translate(layout.frame.topLeft());
+            PaintSeries(painter, layout, QRect(QPoint(0, 0), layout.frame.size()),
+                        scales.Quantum(series_.LatestMs(), scale), scale);
+            painter.restore();
+        }
     }
     if (labels)
         PaintLabels(painter, layout);
@@ -319,37 +364,97 @@ void TrendView::PaintLabels(QPainter& painter, const Layout& layout) const {
     }
 }
 
-void TrendView::PaintSeries(QPainter& painter, const Layout& layout) const {
+const QImage& TrendView::Line(const Layout& layout, qreal scale) {
     const Scales scales(layout.frame, layout.range, series_.WindowMs());
-    const qint64 latest = series_.LatestMs();
-    // One polyline per run of finite values, a dot for a lone one.
+    const QSize size = layout.frame.size() * scale + QSize(1, 1);
+    const qint64 right = scales.Quantum(series_.LatestMs(), scale);
+    const qint64 oldestMs = series_.IsEmpty() ? 0 : series_.Samples().front().ms;
+    const QRect all(QPoint(0, 0), layout.frame.size());
+    const bool again = !lineValid_ || !(lineLayout_ == layout) || line_.size() != size ||
+                       line_.devicePixelRatio() != scale || right < lineRight_ ||
+                       right - lineRight_ >= size.width() || oldestMs < lineOldestMs_;
+    if (again) {
+        line_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        line_.setDevicePixelRatio(scale);
+        line_.fill(Qt::transparent);
+        QPainter painter(&line_);
+        PaintSeries(painter, layout, all, right, scale);
+    } else if (right != lineRight_ || series_.LatestMs() != lineNewestMs_ ||
+               oldestMs != lineOldestMs_) {
+        ScrollLeft(line_, static_cast<int>(right - lineRight_));
+        QPainter painter(&line_);
+        // The new end, from where the last sample drawn reaches (its cap becomes a join).
+        const double from = scales.LineX(lineNewestMs_, right, scale) / scale - kLineReach;
+        const int left = std::max(0, static_cast<int>(std::floor(from)));
+        PaintSeries(painter, layout, QRect(left, 0, all.width() - left, all.height()), right,
+                    scale);
+        // The old start, where samples left the window (the first kept one gets a cap).
+        if (oldestMs != lineOldestMs_) {
+            const double to = scales.LineX(oldestMs, right, scale) / scale + kLineReach;
+            const int width = std::min(all.width(), static_cast<int>(std::ceil(to)));
+            if (width > 0)
+                PaintSeries(painter, layout, QRect(0, 0, width, all.height()), right, scale);
+        }
+    }
+    lineLayout_ = layout;
+    lineRight_ = right;
+    lineNewestMs_ = series_.LatestMs();
+    lineOldestMs_ = oldestMs;
+    lineValid_ = true;
+    return line_;
+}
+
+void TrendView::PaintSeries(QPainter& painter, const Layout& layout, const QRect& area,
+                            qint64 right, qreal scale) const {
+    const Scales scales(layout.frame, layout.range, series_.WindowMs());
+    const QRect clip = area & QRect(QPoint(0, 0), layout.frame.size());
     painter.save();
-    painter.setClipRect(layout.frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(clip, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRect(clip, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(palette().color(QPalette::Highlight), 2.0);
+    QPen pen(palette().color(QPalette::Highlight), kLineWidth);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(pen.color());
+    // Only the samples whose strokes can reach the area, and one beyond on each side, whose
+    // caps lie out of reach.
+    const std::deque<TrendSample>& samples = series_.Samples();
+    const auto msAt = [&](double x) {
+        return static_cast<qint64>(
+            std::floor((x * scale - scales.LineX(0, right, scale)) * scales.MsPerPixel(scale)));
+    };
+    const qint64 fromMs = msAt(clip.left() - kLineReach);
+    const qint64 toMs = msAt(clip.right() + 1 + kLineReach) + 1;
+    auto first = std::lower_bound(samples.begin(), samples.end(), fromMs,
+                                  [](const TrendSample& s, qint64 ms) { return s.ms < ms; });
+    auto last = std::upper_bound(first, samples.end(), toMs,
+                                 [](qint64 ms, const TrendSample& s) { return ms < s.ms; });
+    if (first != samples.begin())
+        --first;
+    if (last != samples.end())
+        ++last;
+    // One polyline per run of finite values, a dot for a lone one.
     QPolygonF run;
-    const qreal scale = devicePixelRatioF();
-    const bool strips = scale == std::floor(scale);
     auto flush = [&] {
         if (run.size() == 1)
             painter.drawEllipse(run.front(), kInset / 2, kInset / 2);
-        else if (strips && run.size() > kStripsFrom)
-            DrawPolylineInStrips(painter, run, layout.frame, kStripWidth);
+        else if (run.size() > kStripsFrom)
+            DrawPolylineInStrips(painter, run, clip, kStripWidth);
         else if (run.size() > 1)
             painter.drawPolyline(run);
         run.clear();
     };
-    for (const TrendSample& sample : series_.Samples()) {
-        if (!std::isfinite(sample.value)) {
+    for (auto sample = first; sample != last; ++sample) {
+        if (!std::isfinite(sample->value)) {
             flush();
             continue;
         }
-        run.append(QPointF(scales.X(latest - sample.ms), scales.Y(sample.value)));
+        run.append(QPointF(scales.LineX(sample->ms, right, scale) / scale,
+                           scales.Y(sample->value) - layout.frame.top()));
     }
     flush();
     painter.restore();

@@ -2,6 +2,7 @@
 
 #include "app/trend_series.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -58,7 +59,12 @@ private:
     const QPixmap& Backdrop(const Layout& layout, qreal scale);
     void PaintEmptyFrame(QPainter& painter, const QRect& frame) const;
     void PaintLabels(QPainter& painter, const Layout& layout) const;
-    void PaintSeries(QPainter& painter, const Layout& layout) const;
+    // The line within `area` (frame coordinates) onto a painter whose origin is the frame's
+    // top left, `right` being the quantum of time at the data's right edge.
+    void PaintSeries(QPainter& painter, const Layout& layout, const QRect& area, qint64 right,
+                     qreal scale) const;
+    // The line's picture for this layout and scaling, brought up to the newest sample.
+    const QImage& Line(const Layout& layout, qreal scale);
 
     TrendSeries series_;
     // The layout of the last paint that drew the labels too.
@@ -67,6 +73,16 @@ private:
     QPixmap backdrop_;
     Layout backdropLayout_;
     bool backdropValid_ = false;
+    // The line alone, over a transparent ground, as the frame shows it: time moves it left by
+    // whole device pixels, so that after a sample only the strips where it changed are drawn
+    // (its new end, and its old start where samples left the window); drawing all of a long
+    // run at each sample cost more than the rest of a measure cycle.
+    QImage line_;
+    Layout lineLayout_;
+    qint64 lineRight_ = 0;
+    qint64 lineNewestMs_ = 0;
+    qint64 lineOldestMs_ = 0;
+    bool lineValid_ = false;
     QString caption_;
     QString emptyText_;
 };

@@ -24,6 +24,21 @@ bool VirtualX11Installed() {
     return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
 }
 
+namespace {
+// Runs this test program again with only the named test and these variables.
+void RunSelf(const QString& test, const QProcessEnvironment& env) {
+    QProcess self;
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::MergedChannels);
+    self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+    const bool ended = self.waitForFinished(60000);
+    const QByteArray output = self.readAll();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+} // namespace
+
 void RunOnVirtualX11(const QString& test) {
     QProcess server;
     // -displayfd: the server picks a free display and writes its number.
@@ -35,20 +50,18 @@ void RunOnVirtualX11(const QString& test) {
         number += server.readAllStandardOutput();
     ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
 
-    QProcess self;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
     env.insert("Q720_TEST_PLATFORM", "xcb");
-    self.setProcessEnvironment(env);
-    self.setProcessChannelMode(QProcess::MergedChannels);
-    self.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
-    const bool ended = self.waitForFinished(60000);
-    const QByteArray output = self.readAll();
+    RunSelf(test, env);
     server.terminate();
     server.waitForFinished(10000);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+void RunScaled(const QString& test, int factor) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(factor));
+    RunSelf(test, env);
 }
 
 AppTest::~AppTest() {

@@ -54,6 +54,8 @@ protected:
 // test, which must pass there (Q720_TEST_PLATFORM=xcb).
 bool VirtualX11Installed();
 void RunOnVirtualX11(const QString& test);
+// Running this test program again with only the named test, at this scaling (QT_SCALE_FACTOR).
+void RunScaled(const QString& test, int factor);
 
 // The program with its settings in a temporary folder, its boxes answered by a recorder, and a
 // simulated instrument on a pseudo-terminal when a test connects one.

@@ -1,7 +1,9 @@
 #include "app_fixture.h"
 
+#include "app/field_panel_style.h"
 #include "app/measure_view.h"
 #include "dialogs/device_info_dialog.h"
+#include "dialogs/read_only_field.h"
 #include "sim/instrument_options.h"
 
 #include <QGroupBox>
@@ -192,6 +194,43 @@ TEST_F(Polling, ATickDuringAnotherDeviceOperationWaitsForItsEnd) {
     });
     EXPECT_EQ(cyclesInside, 0);
     EXPECT_TRUE(QTest::qWaitFor([&cycles] { return cycles == 1; }, 10000));
+}
+
+// A measure field's panel is copied from a picture drawn once for its size and look: the field
+// shows what the application's style draws, fresh and copied, enabled or not, on a light or
+// dark palette, at scale 1 and again at scale 2.
+TEST(FieldPanels, AFieldFromItsPanelPictureLooksAsTheStyleDrawsIt) {
+    FieldPanelStyle style;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 48));
+    dark.setColor(QPalette::Base, QColor(20, 20, 24));
+    dark.setColor(QPalette::Text, Qt::white);
+    for (const QSize size : {QSize(60, 20), QSize(121, 27)}) {
+        for (const bool enabled : {true, false}) {
+            for (const bool darkened : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << size.width() << " enabled " << enabled << " dark " << darkened);
+                QLineEdit plain;
+                QLineEdit copied;
+                for (QLineEdit* edit : {&plain, &copied}) {
+                    MakeReadOnlyField(edit);
+                    if (darkened)
+                        edit->setPalette(dark);
+                    edit->setEnabled(enabled);
+                    edit->setText(QStringLiteral("1234.5"));
+                    edit->resize(size);
+                }
+                copied.setStyle(&style);
+                const QImage drawn = plain.grab().toImage();
+                EXPECT_EQ(copied.grab().toImage(), drawn) << "fresh";
+                EXPECT_EQ(copied.grab().toImage(), drawn) << "copied";
+            }
+        }
+    }
+}
+
+TEST(FieldPanels, AFieldFromItsPanelPictureLooksAsTheStyleDrawsItAtScale2) {
+    RunScaled(QStringLiteral("FieldPanels.AFieldFromItsPanelPictureLooksAsTheStyleDrawsIt"), 2);
 }
 
 TEST_F(AboutQ720, ShowsTheInstrumentsIdentity) {

@@ -1,5 +1,6 @@
 #include "app/trend_series.h"
 #include "app/trend_view.h"
+#include "app_fixture.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace q720;
@@ -321,4 +323,69 @@ TEST(TrendPlot, ARunDrawnInStripsLooksAsDrawnWhole) {
             EXPECT_EQ(draw(true), draw(false)) << shape.name << " at " << scale;
         }
     }
+}
+
+namespace {
+// The first pixel where the two differ by more than `tolerance` in a channel ("" for none).
+std::string FirstApart(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > tolerance ||
+                std::abs(p.green() - q.green()) > tolerance ||
+                std::abs(p.blue() - q.blue()) > tolerance)
+                return QStringLiteral("%1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p.name(), q.name())
+                    .toStdString();
+        }
+    }
+    return "";
+}
+} // namespace
+
+// The line's picture moves with time by whole pixels and only its new end and its old start are
+// drawn again; at every step it looks as a plot drawn afresh from the same samples (but for the
+// rounding of antialiased edges, which falls a little differently where a stroke lies on other
+// coordinates): over a
+// window that fills and then slides, uneven intervals, gaps of unknown values, a lone value and
+// a pause. At scale 1, and again at scale 2.
+TEST(TrendPlot, TheLineMovingWithTimeLooksAsDrawnAfresh) {
+    const QSize size(360, 200);
+    TrendView moving;
+    moving.resize(size);
+    const auto value = [](int i) {
+        // Within fixed bounds that recur, so the axes stay and the picture moves.
+        if (i % 80 == 0)
+            return i % 160 == 0 ? 100.0 : 900.0;
+        if (i % 300 > 290)
+            return std::numeric_limits<double>::quiet_NaN();
+        if (i % 300 == 289)
+            return 500.0; // alone between two gaps
+        return 500.0 + 350.0 * std::sin(i / 9.0) * std::cos(i / 31.0);
+    };
+    qint64 ms = 1'000'000;
+    int checked = 0;
+    for (int i = 0; i < 2600; ++i) {
+        ms += i == 1500 ? 40'000 : 250 + (i % 7) * 37; // a pause of 40 s once
+        moving.AddSample(ms, value(i));
+        const QImage shown = moving.grab().toImage();
+        if (i % 97 != 0 && i != 1500 && i != 1501)
+            continue;
+        TrendView fresh;
+        fresh.resize(size);
+        for (const TrendSample& sample : moving.Series().Samples())
+            fresh.AddSample(sample.ms, sample.value);
+        EXPECT_EQ(FirstApart(shown, fresh.grab().toImage(), 16), "") << "sample " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 25);
+}
+
+TEST(TrendPlot, TheLineMovingWithTimeLooksAsDrawnAfreshAtScale2) {
+    test::RunScaled(QStringLiteral("TrendPlot.TheLineMovingWithTimeLooksAsDrawnAfresh"), 2);
 }
