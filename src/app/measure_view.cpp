@@ -76,9 +76,6 @@ CQX1720_FormView::CQX1720_FormView(CQX1720_Document& document, QWidget* parent)
 void CQX1720_FormView::BuildForm(QWidget* form) {
     const DialogUnits units(*form);
     form->setFixedSize(units.Size(kFormSize));
-    // Made after the form, so that it goes after the fields that use it.
-    auto* fieldStyle = new FieldPanelStyle;
-    fieldStyle->setParent(this);
     for (const Group& g : kGroups) {
         auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
         box->setGeometry(units.Rect(g.x, g.y, g.width, g.height));
@@ -92,7 +89,6 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
         auto* edit = new QLineEdit(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
         MakeReadOnlyField(edit);
-        edit->setStyle(fieldStyle);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setGeometry(units.Rect(p.editX, p.y, p.editWidth, kRowHeight));
         label->setBuddy(edit);
@@ -108,6 +104,13 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
 
 void CQX1720_FormView::OnUpdate(int hint) {
     if (hint == ShowMeasureData) {
+        // Given when measure data first come rather than at the start, which it would slow.
+        if (!fieldStyle_) {
+            fieldStyle_ = new FieldPanelStyle;
+            fieldStyle_->setParent(this); // made after the form: it goes after the fields
+            for (QLineEdit* edit : edits_)
+                edit->setStyle(fieldStyle_);
+        }
         texts_ = ComputeMeasureTexts(document_.DeviceInfo());
         // The trend draws what the field shows: 0 while the value is suppressed.
         const bool suppressed = FieldText(MeasureField::ActualValue) == QLatin1String("0");

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QPageLayout;
 class QPrinter;
+class QStyle;
 
 namespace q720 {
 
@@ -49,6 +50,7 @@ private:
     MeasureTexts texts_;
     std::array<QLineEdit*, kMeasureFieldCount> edits_{};
     std::vector<std::pair<QGroupBox*, WidgetLooks*>> boxes_;
+    QStyle* fieldStyle_ = nullptr;
     TrendView* trend_ = nullptr;
     QElapsedTimer clock_;
 };

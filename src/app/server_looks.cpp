@@ -115,6 +115,8 @@ bool ServerLooks::Take(const std::vector<QPixmap>& looks) {
     window_ = windowId;
     width_ = size.width();
     height_ = size.height();
+    size_ = widget_->size();
+    scale_ = widget_->devicePixelRatioF();
     if (!sent || pixmaps_.size() != looks.size()) {
         Drop();
         return false;
@@ -140,13 +142,13 @@ bool ServerLooks::Show(int look) {
     if (look < 0 || static_cast<std::size_t>(look) >= pixmaps_.size())
         return false;
     const QWidget* window = widget_->window();
-    const qreal scale = widget_->devicePixelRatioF();
-    // A window made again, or a widget now of another size, needs its pictures taken again.
-    if (window->internalWinId() != window_ || QSize(width_, height_) != widget_->size() * scale) {
+    // A window made again, or a widget now of another size, needs its pictures taken again (a
+    // new scaling comes with a new screen, which drops the pictures the caller keeps).
+    if (window->internalWinId() != window_ || widget_->size() != size_) {
         Drop();
         return false;
     }
-    const QPoint at = widget_->mapTo(window, QPoint(0, 0)) * scale;
+    const QPoint at = widget_->mapTo(window, QPoint(0, 0)) * scale_;
     xcb_copy_area(connection_, pixmaps_[static_cast<std::size_t>(look)], window_, gc_, 0, 0,
                   static_cast<std::int16_t>(at.x()), static_cast<std::int16_t>(at.y()),
                   static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_));

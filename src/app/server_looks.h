@@ -39,6 +39,8 @@ private:
     std::uint32_t window_ = 0;
     int width_ = 0;
     int height_ = 0;
+    QSize size_;
+    qreal scale_ = 1.0;
 };
 
 } // namespace q720

@@ -95,8 +95,8 @@ constexpr double kInset = 4.0;
 constexpr qsizetype kStripsFrom = 100;
 constexpr int kStripWidth = 16;
 constexpr double kLineWidth = 2.0;
-// Beyond this a segment's stroke, cap or join reaches no pixel.
-constexpr double kLineReach = 2.0 * kLineWidth + 2.0;
+// Beyond this a stroke's edge, with its round cap or join and its antialiasing, reaches no pixel.
+constexpr double kLineReach = kLineWidth / 2 + 2.0;
 
 // The line's picture keeps its pixels where a scaling of a power of two makes a time's x exact.
 bool LinePictureKept(qreal scale) {
@@ -152,6 +152,7 @@ TrendView::TrendView(QWidget* parent)
       caption_(QString::fromLatin1(MeasureFieldOf(MeasureField::ActualValue).label)),
       emptyText_(LoadText(IDS_TREND_NO_DATA)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TrendView::AddSample(qint64 ms, double value) {
@@ -245,10 +246,14 @@ void TrendView::paintEvent(QPaintEvent* event) {
         shown_ = layout;
         shownValid_ = true;
     }
+    // The view paints all it covers (the frame's picture is opaque), so that the window behind
+    // it does not paint at each sample.
+    QPainter painter(this);
+    if (labels || palette().color(QPalette::Base).alpha() != 255)
+        painter.fillRect(event->rect(), palette().window());
     if (layout.frame.isEmpty())
         return;
 
-    QPainter painter(this);
     if (layout.empty) {
         PaintEmptyFrame(painter, layout.frame);
     } else {

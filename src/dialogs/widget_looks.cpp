@@ -49,6 +49,7 @@ bool WidgetLooks::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::EnabledChange:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
+    case QEvent::ScreenChangeInternal: // perhaps another scaling
         Drop();
         return false;
     default:

@@ -12,9 +12,9 @@ namespace q720 {
 // Pictures of a widget as the window shows it, each drawn once and then copied at each paint: for
 // a widget that repaints often and always looks one of a few ways. A picture holds what lies
 // behind the widget too, so the widget paints as an opaque one and nothing behind it paints with
-// it. A move, resize, or change of palette, font, style, enabled state or window activation drops
-// them, and the widget paints as usual until they are taken again. Under a scaling of fractional
-// pixels they are not taken: a copy would not fall on the same pixels.
+// it. A move, resize, or change of palette, font, style, enabled state, window activation or
+// screen drops them, and the widget paints as usual until they are taken again. Under a scaling of
+// fractional pixels they are not taken: a copy would not fall on the same pixels.
 class WidgetLooks : public QObject {
 public:
     // `shown` tells which of the `count` looks the widget shows now.
