@@ -1,6 +1,7 @@
 #include "app/app_settings.h"
 
 #include "comm/port_link.h"
+#include "model/settings_catalogue.h"
 
 namespace q720 {
 
@@ -21,11 +22,11 @@ QVariant AppSettings::Value(const QString& section, const QString& key) const {
 }
 
 void AppSettings::SetValue(const QString& section, const QString& key, const QVariant& value) {
-    store_->setValue(KeyPath(section, key), value);
+    StoreValue(*store_, KeyPath(section, key), value);
 }
 
 void AppSettings::Remove(const QString& section, const QString& key) {
-    store_->remove(KeyPath(section, key));
+    RemoveValue(*store_, KeyPath(section, key));
 }
 
 void AppSettings::Sync() {

@@ -1,6 +1,6 @@
 #include "app/measure_view.h"
 
-#include "app/field_panel_style.h"
+#include "app/display_field.h"
 #include "app/trend_view.h"
 #include "dialogs/dialog_units.h"
 #include "dialogs/read_only_field.h"
@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -86,9 +85,9 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
         const MeasureFieldInfo& info = MeasureFieldOf(p.field);
         auto* label = new QLabel(QString::fromLatin1(info.label), form);
         label->setGeometry(units.Rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
-        auto* edit = new QLineEdit(form);
+        auto* edit = new DisplayField(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));
-        MakeReadOnlyField(edit);
+        GiveReadOnlyLook(edit);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setGeometry(units.Rect(p.editX, p.y, p.editWidth, kRowHeight));
         label->setBuddy(edit);
@@ -104,13 +103,6 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
 
 void CQX1720_FormView::OnUpdate(int hint) {
     if (hint == ShowMeasureData) {
-        // Given when measure data first come rather than at the start, which it would slow.
-        if (!fieldStyle_) {
-            fieldStyle_ = new FieldPanelStyle;
-            fieldStyle_->setParent(this); // made after the form: it goes after the fields
-            for (QLineEdit* edit : edits_)
-                edit->setStyle(fieldStyle_);
-        }
         texts_ = ComputeMeasureTexts(document_.DeviceInfo());
         // The trend draws what the field shows: 0 while the value is suppressed.
         const bool suppressed = FieldText(MeasureField::ActualValue) == QLatin1String("0");
@@ -135,8 +127,6 @@ void CQX1720_FormView::UpdateData() {
         if (edits_[i]->text() == texts_[i])
             continue;
         edits_[i]->setText(texts_[i]);
-        // A long value starts at its first digit, as a scrolled edit shows it.
-        edits_[i]->setCursorPosition(0);
     }
 }
 

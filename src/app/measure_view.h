@@ -9,14 +9,13 @@
 #include <vector>
 
 class QGroupBox;
-class QLineEdit;
 class QPageLayout;
 class QPrinter;
-class QStyle;
 
 namespace q720 {
 
 class CQX1720_Document;
+class DisplayField;
 class IUserMessages;
 class TrendView;
 class WidgetLooks;
@@ -35,7 +34,9 @@ public:
     void OnUpdate(int hint);
 
     const QString& FieldText(MeasureField field) const { return TextOf(texts_, field); }
-    QLineEdit* FieldControl(MeasureField field) const { return edits_[static_cast<size_t>(field)]; }
+    DisplayField* FieldControl(MeasureField field) const {
+        return edits_[static_cast<size_t>(field)];
+    }
 
     // The document's configuration report as a PDF file the user names, on `page`'s paper (its
     // printing is the printing module's).
@@ -48,9 +49,8 @@ private:
 
     CQX1720_Document& document_;
     MeasureTexts texts_;
-    std::array<QLineEdit*, kMeasureFieldCount> edits_{};
+    std::array<DisplayField*, kMeasureFieldCount> edits_{};
     std::vector<std::pair<QGroupBox*, WidgetLooks*>> boxes_;
-    QStyle* fieldStyle_ = nullptr;
     TrendView* trend_ = nullptr;
     QElapsedTimer clock_;
 };

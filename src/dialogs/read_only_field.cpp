@@ -7,7 +7,7 @@ namespace q720 {
 
 namespace {
 
-void ApplyLook(QLineEdit* edit) {
+void ApplyLook(QWidget* edit) {
     // Only the base is the edit's own: every other colour keeps following the desktop.
     QPalette own;
     own.setResolveMask(0);
@@ -20,7 +20,7 @@ void ApplyLook(QLineEdit* edit) {
 // changes; this takes the new one.
 class ReadOnlyLook : public QObject {
 public:
-    explicit ReadOnlyLook(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+    explicit ReadOnlyLook(QWidget* edit) : QObject(edit), edit_(edit) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -33,7 +33,7 @@ protected:
     }
 
 private:
-    QLineEdit* edit_;
+    QWidget* edit_;
     bool applying_ = false;
 };
 
@@ -41,8 +41,12 @@ private:
 
 void MakeReadOnlyField(QLineEdit* edit) {
     edit->setReadOnly(true);
-    ApplyLook(edit);
-    edit->installEventFilter(new ReadOnlyLook(edit));
+    GiveReadOnlyLook(edit);
+}
+
+void GiveReadOnlyLook(QWidget* field) {
+    ApplyLook(field);
+    field->installEventFilter(new ReadOnlyLook(field));
 }
 
 } // namespace q720

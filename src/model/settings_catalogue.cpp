@@ -48,16 +48,32 @@ QString ReadSetting(const QSettings& store, const TextSetting& setting) {
     return text.isEmpty() ? setting.defaultValue : text;
 }
 
+void StoreValue(QSettings& store, const QString& key, const QVariant& value) {
+    const QVariant stored = store.value(key);
+    const bool same =
+        stored.isValid() &&
+        (stored == value ||
+         (stored.typeId() == QMetaType::QString && value.typeId() != QMetaType::QStringList &&
+          value.canConvert<QString>() && stored.toString() == value.toString()));
+    if (!same)
+        store.setValue(key, value);
+}
+
+void RemoveValue(QSettings& store, const QString& key) {
+    if (store.contains(key))
+        store.remove(key);
+}
+
 void WriteSetting(QSettings& store, const IntegerSetting& setting, int value) {
-    store.setValue(KeyPath(setting), value);
+    StoreValue(store, KeyPath(setting), value);
 }
 
 void WriteSetting(QSettings& store, const TextSetting& setting, const QString& value) {
-    store.setValue(KeyPath(setting), value);
+    StoreValue(store, KeyPath(setting), value);
 }
 
 void RemoveSetting(QSettings& store, const TextSetting& setting) {
-    store.remove(KeyPath(setting));
+    RemoveValue(store, KeyPath(setting));
 }
 
 QString SettingName(const TextSetting& setting) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 class QSettings;
+class QVariant;
 
 namespace q720 {
 
@@ -33,6 +34,14 @@ struct TextSetting {
 
 int ReadSetting(const QSettings& store, const IntegerSetting& setting);
 QString ReadSetting(const QSettings& store, const TextSetting& setting);
+// Puts a value into the store only where it differs from what the store holds (a number
+// written before reads back as its text): a store left as it was is not written again when it
+// is synced, which for the program's own settings happened at every exit, with a lock file and
+// two waits for the disk.
+void StoreValue(QSettings& store, const QString& key, const QVariant& value);
+// Removes a key the store holds; a missing one leaves the store as it was.
+void RemoveValue(QSettings& store, const QString& key);
+
 void WriteSetting(QSettings& store, const IntegerSetting& setting, int value);
 void WriteSetting(QSettings& store, const TextSetting& setting, const QString& value);
 void RemoveSetting(QSettings& store, const TextSetting& setting);

@@ -1,12 +1,14 @@
 #include "app_fixture.h"
 
-#include "app/field_panel_style.h"
+#include "app/display_field.h"
 #include "app/measure_view.h"
 #include "dialogs/device_info_dialog.h"
 #include "dialogs/read_only_field.h"
 #include "sim/instrument_options.h"
 
+#include <QAccessible>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QTest>
@@ -196,41 +198,63 @@ TEST_F(Polling, ATickDuringAnotherDeviceOperationWaitsForItsEnd) {
     EXPECT_TRUE(QTest::qWaitFor([&cycles] { return cycles == 1; }, 10000));
 }
 
-// A measure field's panel is copied from a picture drawn once for its size and look: the field
-// shows what the application's style draws, fresh and copied, enabled or not, on a light or
-// dark palette, at scale 1 and again at scale 2.
-TEST(FieldPanels, AFieldFromItsPanelPictureLooksAsTheStyleDrawsIt) {
-    FieldPanelStyle style;
+// A measure field shows its text as a read-only line edit shows it, pixel for pixel: short, empty
+// and too long for the field (its start shows), enabled or not, on a light or dark palette, its
+// panel drawn fresh and then copied; at scale 1 and again at scale 2.
+TEST(DisplayFields, LookAsAReadOnlyLineEdit) {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 48));
     dark.setColor(QPalette::Base, QColor(20, 20, 24));
     dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    const QString texts[] = {"1500.0", "Inactive", "", "1234567890.123456789012345"};
     for (const QSize size : {QSize(60, 20), QSize(121, 27)}) {
         for (const bool enabled : {true, false}) {
             for (const bool darkened : {false, true}) {
-                SCOPED_TRACE(testing::Message()
-                             << size.width() << " enabled " << enabled << " dark " << darkened);
-                QLineEdit plain;
-                QLineEdit copied;
-                for (QLineEdit* edit : {&plain, &copied}) {
-                    MakeReadOnlyField(edit);
+                QLineEdit edit;
+                MakeReadOnlyField(&edit);
+                DisplayField field;
+                GiveReadOnlyLook(&field);
+                for (QWidget* widget :
+                     {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&field)}) {
                     if (darkened)
-                        edit->setPalette(dark);
-                    edit->setEnabled(enabled);
-                    edit->setText(QStringLiteral("1234.5"));
-                    edit->resize(size);
+                        widget->setPalette(dark);
+                    widget->setEnabled(enabled);
+                    widget->resize(size);
                 }
-                copied.setStyle(&style);
-                const QImage drawn = plain.grab().toImage();
-                EXPECT_EQ(copied.grab().toImage(), drawn) << "fresh";
-                EXPECT_EQ(copied.grab().toImage(), drawn) << "copied";
+                for (const QString& text : texts) {
+                    SCOPED_TRACE(testing::Message()
+                                 << size.width() << " enabled " << enabled << " dark " << darkened
+                                 << " \"" << text.toStdString() << "\"");
+                    edit.setText(text);
+                    edit.setCursorPosition(0);
+                    field.setText(text);
+                    const QImage drawn = edit.grab().toImage();
+                    EXPECT_EQ(field.grab().toImage(), drawn);
+                    EXPECT_EQ(field.grab().toImage(), drawn) << "copied panel";
+                }
             }
         }
     }
 }
 
-TEST(FieldPanels, AFieldFromItsPanelPictureLooksAsTheStyleDrawsItAtScale2) {
-    RunScaled(QStringLiteral("FieldPanels.AFieldFromItsPanelPictureLooksAsTheStyleDrawsIt"), 2);
+TEST(DisplayFields, LookAsAReadOnlyLineEditAtScale2) {
+    RunScaled(QStringLiteral("DisplayFields.LookAsAReadOnlyLineEdit"), 2);
+}
+
+// Screen readers find a read-only text field named by its label, its text as its value.
+TEST(DisplayFields, ReadAsAReadOnlyTextFieldNamedByItsLabel) {
+    QWidget form;
+    auto* label = new QLabel(QStringLiteral("Actual &Value:"), &form);
+    auto* field = new DisplayField(&form);
+    label->setBuddy(field);
+    field->setText(QStringLiteral("1500.0"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "1500.0");
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Actual Value:");
 }
 
 TEST_F(AboutQ720, ShowsTheInstrumentsIdentity) {

@@ -1,6 +1,7 @@
 #include "model/settings_catalogue.h"
 #include "support/temp_dir.h"
 
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -116,3 +117,50 @@ TEST_F(StoredSettings, WrittenEntriesKeepTheirKeys) {
 }
 
 } // namespace
+
+// Writing what the store already holds leaves its file as it is: no new file is put in its place
+// when the store is synced (a mark of our own in the file survives). A changed value is written.
+TEST(StoredSettingsWriting, WhatTheStoreHoldsIsNotWrittenAgain) {
+    TempDir dir;
+    const QString path = dir.Path("settings.ini");
+    const std::pair<const char*, QVariant> values[] = {
+        {"Settings/CommPort", 3},
+        {"Settings/LastFolder", QStringLiteral("/home/a b")},
+        {"Main Window Placement/wp", QByteArray("\x01\x02 placement", 12)},
+        {"Settings/Flag", true},
+        {"Recent File List/File1", QStringLiteral("/x/y.qxc")},
+    };
+    {
+        QSettings store(path, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            StoreValue(store, QLatin1String(key), value);
+    }
+    const auto marked = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("; untouched");
+    };
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("; untouched\n");
+    }
+    {
+        QSettings store(path, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            StoreValue(store, QLatin1String(key), value);
+        RemoveValue(store, QStringLiteral("Settings/Missing"));
+        store.sync();
+        EXPECT_EQ(store.status(), QSettings::NoError);
+    }
+    EXPECT_TRUE(marked());
+
+    {
+        QSettings store(path, QSettings::IniFormat);
+        StoreValue(store, QStringLiteral("Settings/CommPort"), 4);
+    }
+    EXPECT_FALSE(marked());
+    QSettings store(path, QSettings::IniFormat);
+    EXPECT_EQ(store.value("Settings/CommPort").toInt(), 4);
+    EXPECT_EQ(store.value("Main Window Placement/wp").toByteArray(),
+              QByteArray("\x01\x02 placement", 12));
+}
