@@ -12,8 +12,8 @@ Goal: q720 within 1.5 x q720ctl.
 
 With --steady SETTLE WINDOW the two poll side by side, each from its own simulated instrument,
 and the CPU time each spends in the same WINDOW seconds after SETTLE seconds of polling is
-compared (from the kernel's per-thread run times): after five minutes the trend holds a full
-window of samples, as it does for the rest of a long run.
+compared (from the kernel's per-thread run times), as the median of its six parts: after five
+minutes the trend holds a full window of samples, as it does for the rest of a long run.
 Usage: polling_cpu_bench.py BIN_DIR [ROUNDS [CYCLES]]
        polling_cpu_bench.py BIN_DIR --steady SETTLE WINDOW
 """
@@ -30,6 +30,7 @@ from xserver import VirtualDisplay  # noqa: E402
 
 INTERVAL_MS = 250
 GOAL = 1.5
+PARTS = 6
 
 
 def cpu_seconds(argv, env, timeout):
@@ -102,11 +103,14 @@ def steady(bin_dir, settle, window):
                 for _ in ctl.stdout:
                     lines[0] += 1
             threading.Thread(target=count, daemon=True).start()
+            marks = []
             try:
                 time.sleep(settle)
-                start = (run_seconds(desktop.pid), run_seconds(ctl.pid), lines[0])
-                time.sleep(window)
-                end = (run_seconds(desktop.pid), run_seconds(ctl.pid), lines[0])
+                # The window in parts: the machine's other load comes and goes, and falls on
+                # both programs alike within a part.
+                for _ in range(PARTS + 1):
+                    marks.append((run_seconds(desktop.pid), run_seconds(ctl.pid), lines[0]))
+                    time.sleep(window / PARTS)
             finally:
                 desktop.kill()
                 ctl.kill()
@@ -116,13 +120,17 @@ def steady(bin_dir, settle, window):
         for sim in sims:
             sim.terminate()
             sim.wait(timeout=10)
-    desktop_cpu, ctl_cpu, cycles = (e - s for e, s in zip(end, start))
-    ratio = desktop_cpu / ctl_cpu
-    print(f"CPU time in {window} s of polling at {INTERVAL_MS} ms after {settle} s, side by side "
-          f"({cycles} cycles of q720ctl)")
-    print(f"  q720 (window shown)  {desktop_cpu * 1000:8.1f} ms CPU")
-    print(f"  q720ctl measure      {ctl_cpu * 1000:8.1f} ms CPU")
-    print(f"  q720 / q720ctl: x{ratio:.2f}")
+    desktop_cpu, ctl_cpu, cycles = (e - s for e, s in zip(marks[-1], marks[0]))
+    ratios = [(b[0] - a[0]) / (b[1] - a[1]) for a, b in zip(marks, marks[1:])]
+    ratio = statistics.median(ratios)
+    print(f"CPU time in {window:.0f} s of polling at {INTERVAL_MS} ms after {settle:.0f} s, side "
+          f"by side ({cycles} cycles of q720ctl), in {PARTS} parts")
+    print(f"  q720 (window shown)  {desktop_cpu * 1000:8.1f} ms CPU ({desktop_cpu / cycles * 1000:.2f} "
+          f"ms a cycle)")
+    print(f"  q720ctl measure      {ctl_cpu * 1000:8.1f} ms CPU ({ctl_cpu / cycles * 1000:.2f} ms a "
+          f"cycle)")
+    print(f"  q720 / q720ctl: x{ratio:.2f} (median of the parts; "
+          f"{' '.join(f'{r:.2f}' for r in ratios)}; whole window x{desktop_cpu / ctl_cpu:.2f})")
     ok = ratio <= GOAL
     print(f"within the goal ({GOAL} x q720ctl)" if ok else f"OVER the goal ({GOAL} x q720ctl)")
     return 0 if ok else 1

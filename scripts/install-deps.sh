@@ -5,7 +5,7 @@ pkgs=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev locales socat
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev
     libgtest-dev googletest libgmock-dev
-    libx11-dev xvfb
+    libx11-dev libxcb1-dev xvfb
     poppler-utils fonts-dejavu-core
     sqlite3 time
 )

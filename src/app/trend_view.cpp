@@ -167,6 +167,7 @@ void TrendView::AddSample(qint64 ms, double value) {
 void TrendView::Clear() {
     series_.Clear();
     lineValid_ = false;
+    plotValid_ = false;
     update();
 }
 
@@ -176,6 +177,7 @@ void TrendView::changeEvent(QEvent* event) {
         shownValid_ = false;
         backdropValid_ = false;
         lineValid_ = false;
+        plotValid_ = false;
     }
     QWidget::changeEvent(event);
 }
@@ -264,7 +266,9 @@ void TrendView::paintEvent(QPaintEvent* event) {
             painter.drawPixmap(layout.frame.topLeft(), Backdrop(layout, scale));
         else
             PaintBackdrop(painter, layout);
-        if (LinePictureKept(scale)) {
+        if (LinePictureKept(scale) && palette().color(QPalette::Base).alpha() == 255) {
+            painter.drawImage(layout.frame.topLeft(), Plot(layout, scale));
+        } else if (LinePictureKept(scale)) {
             painter.drawImage(layout.frame.topLeft(), Line(layout, scale));
         } else {
             const Scales scales(layout.frame, layout.range, series_.WindowMs());
@@ -293,7 +297,71 @@ const QPixmap& TrendView::Backdrop(const Layout& layout, qreal scale) {
     PaintBackdrop(painter, layout);
     backdropLayout_ = layout;
     backdropValid_ = true;
+    plotBackdrop_ = QImage();
     return backdrop_;
+}
+
+const QImage& TrendView::Plot(const Layout& layout, qreal scale) {
+    const QPixmap& backdrop = Backdrop(layout, scale);
+    QImage line = Line(layout, scale);
+    line.setDevicePixelRatio(1.0); // composed in device pixels
+    const int width = line.width();
+    std::vector<std::pair<int, int>> columns;
+    if (plotBackdrop_.isNull() || !plotValid_ || lineChangedWhole_ || plot_.size() != line.size()) {
+        plotBackdrop_ = backdrop.toImage().convertToFormat(QImage::Format_RGB32);
+        plotBackdrop_.setDevicePixelRatio(1.0);
+        // A plain column: one like both its neighbours; the others are the grid's time lines
+        // and the frame's sides.
+        const auto same = [this](int a, int b) {
+            for (int y = 0; y < plotBackdrop_.height(); ++y)
+                if (plotBackdrop_.pixel(a, y) != plotBackdrop_.pixel(b, y))
+                    return false;
+            return true;
+        };
+        int plain = -1;
+        for (int x = 1; x + 1 < plotBackdrop_.width() && plain < 0; ++x)
+            if (same(x, x - 1) && same(x, x + 1))
+                plain = x;
+        backdropColumns_.clear();
+        for (int x = 0; x < plotBackdrop_.width(); ++x)
+            if (plain < 0 || !same(x, plain))
+                backdropColumns_.push_back(x);
+        plot_ = QImage(line.size(), QImage::Format_RGB32);
+        columns.push_back({0, width});
+    } else {
+        const int shift = std::min(lineShift_, width);
+        if (shift > 0) {
+            ScrollLeft(plot_, shift);
+            columns.push_back({width - shift, width});
+            // What the grid had in its own columns moved with the line; they are the grid's
+            // again, and so are the columns it moved to.
+            for (const int x : backdropColumns_) {
+                columns.push_back({x, x + 1});
+                if (x - shift >= 0)
+                    columns.push_back({x - shift, x - shift + 1});
+            }
+        }
+        columns.insert(columns.end(), lineColumns_.begin(), lineColumns_.end());
+    }
+    plot_.setDevicePixelRatio(1.0);
+    if (!columns.empty()) {
+        QPainter painter(&plot_);
+        for (const auto& [from, to] : columns) {
+            const QRect area(from, 0, std::min(to, width) - from, plot_.height());
+            if (area.width() <= 0)
+                continue;
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(area, plotBackdrop_, area);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(area, line, area);
+        }
+    }
+    plot_.setDevicePixelRatio(scale);
+    lineChangedWhole_ = false;
+    lineShift_ = 0;
+    lineColumns_.clear();
+    plotValid_ = true;
+    return plot_;
 }
 
 void TrendView::PaintEmptyFrame(QPainter& painter, const QRect& frame) const {
@@ -384,22 +452,36 @@ const QImage& TrendView::Line(const Layout& layout, qreal scale) {
         line_.fill(Qt::transparent);
         QPainter painter(&line_);
         PaintSeries(painter, layout, all, right, scale);
+        lineChangedWhole_ = true;
     } else if (right != lineRight_ || series_.LatestMs() != lineNewestMs_ ||
                oldestMs != lineOldestMs_) {
         ScrollLeft(line_, static_cast<int>(right - lineRight_));
+        lineShift_ += static_cast<int>(right - lineRight_);
+        for (auto& [from, to] : lineColumns_) { // drawn before, moved since
+            from -= static_cast<int>(right - lineRight_);
+            to -= static_cast<int>(right - lineRight_);
+        }
         QPainter painter(&line_);
         // The new end, from where the last sample drawn reaches (its cap becomes a join).
         const double from = scales.LineX(lineNewestMs_, right, scale) / scale - kLineReach;
         const int left = std::max(0, static_cast<int>(std::floor(from)));
         PaintSeries(painter, layout, QRect(left, 0, all.width() - left, all.height()), right,
                     scale);
+        lineColumns_.push_back({static_cast<int>(left * scale), size.width()});
         // The old start, where samples left the window (the first kept one gets a cap).
         if (oldestMs != lineOldestMs_) {
             const double to = scales.LineX(oldestMs, right, scale) / scale + kLineReach;
             const int width = std::min(all.width(), static_cast<int>(std::ceil(to)));
-            if (width > 0)
+            if (width > 0) {
                 PaintSeries(painter, layout, QRect(0, 0, width, all.height()), right, scale);
+                lineColumns_.push_back({0, static_cast<int>(std::ceil(width * scale))});
+            }
         }
+    }
+    // Changes no plot takes (a palette whose base lets the window through) are not kept.
+    if (lineColumns_.size() > 64) {
+        lineChangedWhole_ = true;
+        lineColumns_.clear();
     }
     lineLayout_ = layout;
     lineRight_ = right;

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPolygonF;
@@ -65,6 +67,9 @@ private:
                      qreal scale) const;
     // The line's picture for this layout and scaling, brought up to the newest sample.
     const QImage& Line(const Layout& layout, qreal scale);
+    // The grid with the line over it, opaque, brought up to the newest sample: copied into the
+    // window at each sample instead of blending the line over the grid there.
+    const QImage& Plot(const Layout& layout, qreal scale);
 
     TrendSeries series_;
     // The layout of the last paint that drew the labels too.
@@ -83,6 +88,17 @@ private:
     qint64 lineNewestMs_ = 0;
     qint64 lineOldestMs_ = 0;
     bool lineValid_ = false;
+    // What changed in the line's picture since the plot took it: all of it, or a move by whole
+    // device pixels and the columns drawn again.
+    bool lineChangedWhole_ = true;
+    int lineShift_ = 0;
+    std::vector<std::pair<int, int>> lineColumns_;
+    // The grid's own picture in device pixels, and its columns that differ from a plain one
+    // (the time lines and the frame's sides): where the plot moves, those are composed again.
+    QImage plotBackdrop_;
+    std::vector<int> backdropColumns_;
+    QImage plot_;
+    bool plotValid_ = false;
     QString caption_;
     QString emptyText_;
 };
