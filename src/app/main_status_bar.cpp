@@ -57,11 +57,16 @@ private:
 // the bar behind them, are taken from the window once and copied at each change: the lights
 // change eight times a measure cycle, each shown at once. Under X11 the server keeps the two
 // looks and a change is one copy request; the pane's own paint follows with the window's next
-// one, so that the window's backing store shows the same when the server asks for it again.
+// one where needed, so that the window's backing store shows the same when the server asks for
+// it again.
 class IndicatorPane : public QLabel {
 public:
     IndicatorPane(const QString& text, QWidget* parent)
-        : QLabel(text, parent), looks_(new WidgetLooks(this, 2, [this] { return lit_ ? 1 : 0; })),
+        : QLabel(text, parent), looks_(new WidgetLooks(this, 2,
+                                                       [this] {
+                                                           stored_ = lit_;
+                                                           return lit_ ? 1 : 0;
+                                                       })),
           serverLooks_(this) {}
 
     bool Lit() const { return lit_; }
@@ -76,23 +81,38 @@ public:
     void PaintNow() {
         if (!looks_->Taken()) {
             const bool lit = lit_;
+            const bool stored = stored_;
             looks_->Take([this](int look) {
                 lit_ = look == 1;
                 return window()->grab(QRect(mapTo(window(), QPoint(0, 0)), size()));
             });
             lit_ = lit;
+            stored_ = stored;
             serverLooks_.Drop();
             if (looks_->Taken())
                 serverLooks_.Take(looks_->Pictures());
         }
-        if (serverLooks_.Show(lit_ ? 1 : 0))
-            update();
-        else
+        if (!serverLooks_.Show(lit_ ? 1 : 0)) {
             repaint();
+        } else if (!followPosted_) {
+            // Once the event loop runs again, the window's backing store follows where it no
+            // longer holds what the server shows: after a cycle the lights are out again, as
+            // they were at the last paint, and nothing is painted.
+            followPosted_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    followPosted_ = false;
+                    if (stored_ != lit_)
+                        update();
+                },
+                Qt::QueuedConnection);
+        }
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
+        stored_ = lit_;
         if (lit_)
             QLabel::paintEvent(event);
         else
@@ -101,6 +121,9 @@ protected:
 
 private:
     bool lit_ = false;
+    // What the window's backing store holds of the pane: lit or not at its last paint.
+    bool stored_ = false;
+    bool followPosted_ = false;
     WidgetLooks* looks_;
     ServerLooks serverLooks_;
 };

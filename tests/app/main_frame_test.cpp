@@ -361,12 +361,21 @@ TEST(StatusBarPanesUnderX11, ALightChangeIsShownByTheServerAtOnce) {
             bar->SetTransmit(on);
             const QImage atOnce = onServer();
             EXPECT_EQ(paints.count, 0) << on;
-            QCoreApplication::processEvents();
-            EXPECT_GT(paints.count, 0) << on; // the backing store follows
+            // The backing store follows once the event loop runs.
+            EXPECT_TRUE(QTest::qWaitFor([&paints] { return paints.count > 0; }, 5000)) << on;
             EXPECT_EQ(atOnce, painted()) << on;
             EXPECT_EQ(onServer(), atOnce) << on;
             EXPECT_EQ(atOnce == unlit, !on);
         }
+        // Out again before the event loop runs, as after each exchange: the window's backing
+        // store already holds that, and nothing paints.
+        paints.count = 0;
+        bar->SetTransmit(true);
+        bar->SetTransmit(false);
+        QTest::qWait(100);
+        EXPECT_EQ(paints.count, 0);
+        EXPECT_EQ(onServer(), unlit);
+        EXPECT_EQ(painted(), unlit);
     }
 }
 
