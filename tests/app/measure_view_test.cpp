@@ -282,8 +282,13 @@ TEST_F(AboutQ720, ReadOnlyFieldsLookReadOnlyAndLineUp) {
     DeviceInfoDialog about(app->Seams(), &Frame());
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    QList<QLineEdit*> fields = Frame().View().findChildren<QLineEdit*>();
-    fields += about.findChildren<QLineEdit*>();
+    QList<QWidget*> fields;
+    for (DisplayField* field : Frame().View().findChildren<DisplayField*>())
+        fields += field;
+    for (QLineEdit* field : about.findChildren<QLineEdit*>()) {
+        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+        fields += field;
+    }
     ASSERT_GE(fields.size(), 20);
     const QPalette usual = QApplication::palette();
     QPalette dark = usual;
@@ -292,9 +297,8 @@ TEST_F(AboutQ720, ReadOnlyFieldsLookReadOnlyAndLineUp) {
     for (const QPalette& palette : {usual, dark}) {
         QApplication::setPalette(palette);
         QApplication::processEvents(); // the palette reaches the widgets through posted events
-        for (QLineEdit* field : fields) {
+        for (QWidget* field : fields) {
             SCOPED_TRACE(field->objectName().toStdString());
-            EXPECT_TRUE(field->isReadOnly());
             EXPECT_EQ(field->palette().color(QPalette::Base), palette.color(QPalette::Window));
         }
     }
