@@ -60,7 +60,6 @@ DisplayField::DisplayField(QWidget* parent) : QWidget(parent) {
     }();
     Q_UNUSED(accessible);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     layout_.setCacheEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 #include "model/string_table.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -310,22 +311,29 @@ const QImage& TrendView::Plot(const Layout& layout, qreal scale) {
     if (plotBackdrop_.isNull() || !plotValid_ || lineChangedWhole_ || plot_.size() != line.size()) {
         plotBackdrop_ = backdrop.toImage().convertToFormat(QImage::Format_RGB32);
         plotBackdrop_.setDevicePixelRatio(1.0);
-        // A plain column: one like both its neighbours; the others are the grid's time lines
-        // and the frame's sides.
-        const auto same = [this](int a, int b) {
-            for (int y = 0; y < plotBackdrop_.height(); ++y)
-                if (plotBackdrop_.pixel(a, y) != plotBackdrop_.pixel(b, y))
-                    return false;
-            return true;
-        };
-        int plain = -1;
-        for (int x = 1; x + 1 < plotBackdrop_.width() && plain < 0; ++x)
-            if (same(x, x - 1) && same(x, x + 1))
-                plain = x;
+        // The grid's plain column (base and row lines) is the most common one; the others are
+        // its time lines and the frame's sides. Columns are told apart by a hash of their
+        // pixels, taken row by row.
+        std::vector<quint64> hashes(static_cast<size_t>(plotBackdrop_.width()), 0);
+        for (int y = 0; y < plotBackdrop_.height(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(plotBackdrop_.constScanLine(y));
+            for (size_t x = 0; x < hashes.size(); ++x)
+                hashes[x] = hashes[x] * 0x100000001b3ULL + row[x];
+        }
+        QHash<quint64, int> counts;
+        for (const quint64 hash : hashes)
+            ++counts[hash];
+        quint64 plain = 0;
+        int most = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            if (count.value() > most) {
+                most = count.value();
+                plain = count.key();
+            }
         backdropColumns_.clear();
-        for (int x = 0; x < plotBackdrop_.width(); ++x)
-            if (plain < 0 || !same(x, plain))
-                backdropColumns_.push_back(x);
+        for (size_t x = 0; x < hashes.size(); ++x)
+            if (hashes[x] != plain)
+                backdropColumns_.push_back(static_cast<int>(x));
         plot_ = QImage(line.size(), QImage::Format_RGB32);
         columns.push_back({0, width});
     } else {
