@@ -1,5 +1,6 @@
 // Draws the program icon (res/icons/q720.svg) in the sizes X11 takes a window icon in, as
-// q720-N.rgba beside it (the rows of RGBA bytes, N by N, nothing else): the program hands X11 these instead of drawing the SVG at every start.
+// q720-N.bgra beside it (the rows of ARGB32 pixels as little-endian words, so B, G, R, A bytes,
+// N by N, nothing else): the program hands X11 these instead of drawing the SVG at every start.
 // Run it after changing the SVG; the test ProgramIcon.X11SizesAreTheSvgDrawnAhead fails until
 // then.
 //   q720_icon_sizes ICON_DIR   (res/icons)
@@ -22,9 +23,8 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QIcon icon(dir.filePath(QStringLiteral("q720.svg")));
     for (const int size : q720::kWindowIconSizes) {
-        const QString path = dir.filePath(QStringLiteral("q720-%1.rgba").arg(size));
-        const QImage image =
-            q720::DrawnIconSize(icon, size).convertToFormat(QImage::Format_RGBA8888);
+        const QString path = dir.filePath(QStringLiteral("q720-%1.bgra").arg(size));
+        const QImage image = q720::DrawnIconSize(icon, size); // ARGB32, as the program keeps it
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) !=

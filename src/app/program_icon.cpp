@@ -3,17 +3,21 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QResource>
+#include <QSysInfo>
 
 namespace q720 {
 
 QImage DrawnAheadIconSize(int size) {
     // Raw pixels rather than PNG: decoding an image format, and looking for the image format
-    // plugins first, cost more than everything else the icon needs.
-    const QResource resource(QStringLiteral(":/icons/q720-%1.rgba").arg(size));
+    // plugins first, cost more than everything else the icon needs. They are the words X11
+    // takes (ARGB) in little-endian order, so that neither Qt nor X11 converts them.
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return {};
+    const QResource resource(QStringLiteral(":/icons/q720-%1.bgra").arg(size));
     if (resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() != qint64(size) * size * 4)
         return {};
-    return QImage(resource.data(), size, size, size * 4, QImage::Format_RGBA8888);
+    return QImage(resource.data(), size, size, size * 4, QImage::Format_ARGB32);
 }
 
 QIcon ProgramIcon() {
@@ -26,7 +30,8 @@ QIcon ProgramIcon() {
         const QImage image = DrawnAheadIconSize(size);
         if (image.isNull())
             return svg();
-        icon.addPixmap(QPixmap::fromImage(image));
+        // The pixmap keeps the resource's pixels where they lie rather than a copy of them.
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }
