@@ -160,9 +160,25 @@ void TrendView::AddSample(qint64 ms, double value) {
     series_.Add(ms, value);
     const Layout layout = ComputeLayout();
     if (shownValid_ && layout == shown_ && !layout.frame.isEmpty())
-        update(layout.frame);
+        update(ChangedPart(layout));
     else
         update();
+}
+
+QRect TrendView::ChangedPart(const Layout& layout) const {
+    // Only where the picture of the line stays put (a sample within the time quantum of the
+    // last one painted) is less than the whole frame known to change: its new end.
+    const qreal scale = devicePixelRatioF();
+    if (layout.empty || !LinePictureKept(scale) || !lineValid_ || !(lineLayout_ == layout) ||
+        line_.devicePixelRatio() != scale || series_.IsEmpty())
+        return layout.frame;
+    const Scales scales(layout.frame, layout.range, series_.WindowMs());
+    const qint64 right = scales.Quantum(series_.LatestMs(), scale);
+    if (right != lineRight_ || series_.Samples().front().ms != lineOldestMs_)
+        return layout.frame;
+    const double from = scales.LineX(lineNewestMs_, right, scale) / scale - kLineReach;
+    const int left = std::clamp(static_cast<int>(std::floor(from)), 0, layout.frame.width());
+    return layout.frame.adjusted(left, 0, 0, 0);
 }
 
 void TrendView::Clear() {
@@ -260,24 +276,28 @@ void TrendView::paintEvent(QPaintEvent* event) {
     if (layout.empty) {
         PaintEmptyFrame(painter, layout.frame);
     } else {
-        // The grid only moves with the axes: drawn once for them, it is copied at each sample.
-        // A scaling of whole pixels only: elsewhere the copy would not fall on the same pixels.
         const qreal scale = devicePixelRatioF();
-        if (scale == std::floor(scale))
-            painter.drawPixmap(layout.frame.topLeft(), Backdrop(layout, scale));
-        else
-            PaintBackdrop(painter, layout);
         if (LinePictureKept(scale) && palette().color(QPalette::Base).alpha() == 255) {
+            // The grid and the line composed, opaque: one copy of the part being painted.
             painter.drawImage(layout.frame.topLeft(), Plot(layout, scale));
-        } else if (LinePictureKept(scale)) {
-            painter.drawImage(layout.frame.topLeft(), Line(layout, scale));
         } else {
-            const Scales scales(layout.frame, layout.range, series_.WindowMs());
-            painter.save();
-            painter.translate(layout.frame.topLeft());
-            PaintSeries(painter, layout, QRect(QPoint(0, 0), layout.frame.size()),
-                        scales.Quantum(series_.LatestMs(), scale), scale);
-            painter.restore();
+            // The grid only moves with the axes: drawn once for them, it is copied at each
+            // sample. A scaling of whole pixels only: elsewhere the copy would not fall on the
+            // same pixels.
+            if (scale == std::floor(scale))
+                painter.drawPixmap(layout.frame.topLeft(), Backdrop(layout, scale));
+            else
+                PaintBackdrop(painter, layout);
+            if (LinePictureKept(scale)) {
+                painter.drawImage(layout.frame.topLeft(), Line(layout, scale));
+            } else {
+                const Scales scales(layout.frame, layout.range, series_.WindowMs());
+                painter.save();
+                painter.translate(layout.frame.topLeft());
+                PaintSeries(painter, layout, QRect(QPoint(0, 0), layout.frame.size()),
+                            scales.Quantum(series_.LatestMs(), scale), scale);
+                painter.restore();
+            }
         }
     }
     if (labels)

@@ -54,6 +54,8 @@ private:
     };
     Layout ComputeLayout() const;
     struct Scales;
+    // What the newest sample changes in the frame since the line was last painted.
+    QRect ChangedPart(const Layout& layout) const;
 
     // Base, grid and frame: what changes only with the layout.
     void PaintBackdrop(QPainter& painter, const Layout& layout) const;

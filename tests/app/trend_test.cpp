@@ -239,13 +239,21 @@ TEST(TrendPlot, ASampleWithinTheAxesRepaintsTheFrameAloneAndShowsTheSame) {
     add(600.0);
     EXPECT_TRUE(showsAsFreshlyPainted());
     const QRect whole = view->rect();
-    for (double value : {550.0, 520.0, 580.0}) {
-        SCOPED_TRACE(value);
-        add(value);
+    // At 250 ms a sample, about three samples fall within the time one pixel stands for: those
+    // repaint the line's new end alone, the others the frame, as the line moves left.
+    int endsAlone = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        add(550.0 + 40.0 * std::sin(i));
         EXPECT_FALSE(painted.isEmpty());
         EXPECT_LT(painted.width(), whole.width()) << "the labels were painted again";
+        if (painted.width() < whole.width() / 8) {
+            ++endsAlone;
+            EXPECT_GE(painted.right(), whole.width() - 30) << "not the line's end";
+        }
         EXPECT_TRUE(showsAsFreshlyPainted());
     }
+    EXPECT_GE(endsAlone, 4);
     add(5000.0); // the axis grows: new tick labels
     EXPECT_EQ(painted, whole);
     EXPECT_TRUE(showsAsFreshlyPainted());
