@@ -52,15 +52,28 @@ int RunHistory(const QStringList& args) {
     return history ? history->run(args) : 1;
 }
 
+namespace {
+bool recorded = false;
+} // namespace
+
 void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
                      const QString& file) {
+    recorded = true;
     if (const HistoryModule* history = History())
         history->recordParameters(operation, document, file);
 }
 
 void RecordInHistory(HistoryOperation operation, const CDeviceInfo& device) {
+    recorded = true;
     if (const HistoryModule* history = History())
         history->recordService(operation, device);
+}
+
+int ForwardRecorded(int status) {
+    if (!recorded)
+        return status;
+    const HistoryModule* history = History();
+    return history ? history->forwardRecorded(status) : status;
 }
 
 } // namespace q720::cli::modules

@@ -22,5 +22,9 @@ int RunHistory(const QStringList& args);
 void RecordInHistory(HistoryOperation operation, const CQX1720_Document& document,
                      const QString& file);
 void RecordInHistory(HistoryOperation operation, const CDeviceInfo& device);
+// After a command returned `status`: when it recorded something, forwards the records that
+// wait to a team's shared history (within a deadline; the status stays as it is). Commands that
+// recorded nothing never reach the server.
+int ForwardRecorded(int status);
 
 } // namespace q720::cli::modules

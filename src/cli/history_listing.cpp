@@ -1,6 +1,7 @@
 #include "cli/history_listing.h"
 
 #include "cli/cli_messages.h"
+#include "entry/printable_text.h"
 #include "history/record_json.h"
 #include "history/record_texts.h"
 
@@ -72,18 +73,19 @@ private:
 
 using AddRecord = std::function<void(std::string& out, const HistoryRecord& record)>;
 
-bool Print(HistoryStore& store, std::optional<int32_t> serialNumber, const std::string& opening,
-           const AddRecord& add, const std::function<std::string()>& closing) {
+bool Print(const NextRecords& next, const std::function<QString()>& error,
+           const std::string& opening, const AddRecord& add,
+           const std::function<std::string()>& closing) {
     std::string out = opening;
     out.reserve(kOutputBytes * 2);
     bool started = false;
-    for (int64_t olderThan = HistoryStore::kFromTheNewest;;) {
-        const auto page = store.Page(serialNumber, olderThan, kPageRecords);
+    for (;;) {
+        const auto page = next(kPageRecords);
         if (!page) {
             if (started)
                 PrintOutUtf8(out);
-            QString error = store.Error();
-            PrintError(QStringLiteral("q720ctl: ") + error.replace(QLatin1Char('\n'), u' '));
+            QString text = error();
+            PrintError(QStringLiteral("q720ctl: ") + text.replace(QLatin1Char('\n'), u' '));
             return false;
         }
         started = true;
@@ -96,7 +98,6 @@ bool Print(HistoryStore& store, std::optional<int32_t> serialNumber, const std::
         }
         if (page->size() < size_t(kPageRecords))
             break;
-        olderThan = page->back().id;
     }
     PrintOutUtf8(out + closing());
     return true;
@@ -105,39 +106,56 @@ bool Print(HistoryStore& store, std::optional<int32_t> serialNumber, const std::
 } // namespace
 
 bool PrintHistory(HistoryStore& store, std::optional<int32_t> serialNumber, bool json) {
+    int64_t olderThan = HistoryStore::kFromTheNewest;
+    const NextRecords next = [&](int count) {
+        auto page = store.Page(serialNumber, olderThan, count);
+        if (page && !page->empty())
+            olderThan = page->back().id;
+        return page;
+    };
+    return PrintRecords(
+        next, [&store] { return store.Error(); }, json, false);
+}
+
+bool PrintRecords(const NextRecords& next, const std::function<QString()>& error, bool json,
+                  bool team) {
     if (json) {
-        RecordJson records;
+        RecordJson records(team);
         return Print(
-            store, serialNumber, RecordJson::Begin(),
+            next, error, RecordJson::Begin(),
             [&records](std::string& out, const HistoryRecord& r) { records.Add(out, r); },
             [&records] { return records.End(); });
     }
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     std::string heading;
-    Line(heading, utf8)
-        .Text(u"ID", -6)
+    Line head(heading, utf8);
+    head.Text(u"ID", -6)
         .Text(u"Time", 19)
         .Text(u"Operation", 16)
         .Text(u"Type", 6)
         .Text(u"Serial", -8)
         .Text(u"Firmware", -8)
-        .Text(u"Program", 7)
-        .Last(u"File");
+        .Text(u"Program", 7);
+    if (team)
+        head.Text(u"PC", 12).Text(u"User", 8).Text(u"Record", 36);
+    head.Last(u"File");
     const RecordTexts texts;
     // Recorded texts come escaped (RecordTexts), so nothing needs PrintOut's look for control
     // characters.
     const auto add = [&](std::string& out, const HistoryRecord& r) {
-        Line(out, utf8)
-            .Number(r.id, -6)
+        Line line(out, utf8);
+        line.Number(r.id, -6)
             .Ascii([&](std::string& to) { texts.AppendTime(to, r); }, 19)
             .Text(texts.Operation(r.operation), 16)
             .Text(texts.Type(r), 6)
             .Number(r.serialNumber, -8)
             .Text(texts.Firmware(r.firmware), -8)
-            .Text(RecordTexts::Program(r), 7)
-            .Last(RecordTexts::File(r));
+            .Text(RecordTexts::Program(r), 7);
+        if (team)
+            line.Text(PrintableText(r.pc), 12).Text(PrintableText(r.user), 8).Text(r.identity, 36);
+        line.Last(RecordTexts::File(r));
     };
-    return Print(store, serialNumber, heading, add, [] { return std::string(); });
+    return Print(next, error, heading, add, [] { return std::string(); });
 }
 
 } // namespace q720::cli

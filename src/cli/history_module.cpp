@@ -3,6 +3,7 @@
 
 #include "cli/history_commands.h"
 #include "cli/module_tables.h"
+#include "cli/shared_history_commands.h"
 #include "model/constants.h"
 
 namespace q720::cli {
@@ -23,6 +24,7 @@ constexpr HistoryModule kTable{
     RunHistory,
     RecordParameters,
     RecordService,
+    ForwardAfterCommand,
 };
 
 } // namespace

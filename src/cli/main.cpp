@@ -113,9 +113,10 @@ int main(int argc, char* argv[]) {
             QStringLiteral("q720ctl %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
+    // The result is printed by then: forwarding to a shared history never holds it up.
     for (const Command& c : kCommands)
         if (name == QLatin1String(c.name))
-            return c.run(args);
+            return q720::cli::modules::ForwardRecorded(c.run(args));
     q720::cli::PrintError(QStringLiteral("q720ctl: unknown command '%1'\n\n").arg(name) +
                           Overview());
     return 2;

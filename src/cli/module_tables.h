@@ -39,6 +39,9 @@ struct HistoryModule {
     void (*recordParameters)(HistoryOperation operation, const CQX1720_Document& document,
                              const QString& file);
     void (*recordService)(HistoryOperation operation, const CDeviceInfo& device);
+    // After a command that recorded: forwards the records that wait to a team's shared history
+    // within a deadline; returns the command's exit status unchanged.
+    int (*forwardRecorded)(int status);
 };
 
 // The one function each module exports: it returns the module's table.

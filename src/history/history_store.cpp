@@ -1,5 +1,7 @@
 #include "history/history_store.h"
 
+#include "history/local_schema.h"
+#include "history/record_identity.h"
 #include "history/record_pages.h"
 #include "model/safe_path.h"
 #include "model/string_table.h"
@@ -46,7 +48,6 @@ struct HistoryStore::Probe {
 namespace {
 
 constexpr char kDriver[] = "QSQLITE";
-constexpr int kSchemaVersion = 1;
 
 // SQLite's primary result codes.
 constexpr int kSqliteReadOnly = 8;
@@ -601,8 +602,17 @@ HistoryStore::Outcome HistoryStore::PrepareSchema() {
         Fail(IDS_HISTORY_CANNOT_OPEN, LoadText(IDS_HISTORY_FOREIGN));
         return Outcome::Failed;
     }
-    if (!tables.isEmpty())
-        return checkWhole_ ? QuickCheck() : Outcome::Ok;
+    if (!tables.isEmpty()) {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return SqlFailure(IDS_HISTORY_CANNOT_OPEN, q.lastError());
+        schemaVersion_ = q.value(0).toInt();
+        q.finish();
+        const Outcome checked = checkWhole_ ? QuickCheck() : Outcome::Ok;
+        if (checked != Outcome::Ok || access_ == Access::Look ||
+            schemaVersion_ >= kLocalSchemaVersion)
+            return checked;
+        return Migrate();
+    }
     if (access_ == Access::Look) {
         empty_ = true;
         return Outcome::Ok;
@@ -614,31 +624,53 @@ HistoryStore::Outcome HistoryStore::PrepareSchema() {
     q.finish();
     // Two programs may create it at once: the schema goes in as one transaction that the
     // second one finds done.
-    const QStringList schema = {
-        QStringLiteral("BEGIN IMMEDIATE"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
-                       " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                       " recorded_at TEXT NOT NULL,"
-                       " operation INTEGER NOT NULL,"
-                       " model BLOB NOT NULL,"
-                       " serial_number INTEGER NOT NULL,"
-                       " firmware REAL NOT NULL,"
-                       " program TEXT NOT NULL,"
-                       " file TEXT NOT NULL,"
-                       " parameters BLOB NOT NULL)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS records_by_serial"
-                       " ON records (serial_number, id)"),
-        QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion),
-        QStringLiteral("COMMIT"),
-    };
-    for (const QString& statement : schema) {
+    if (!Execute(LocalSchemaStatements(), IDS_HISTORY_CANNOT_WRITE))
+        return Outcome::Failed;
+    schemaVersion_ = kLocalSchemaVersion;
+    return Outcome::Ok;
+}
+
+// Runs the statements as one transaction; nothing of them stays when one fails.
+bool HistoryStore::Execute(const QStringList& statements, int textId) {
+    QSqlDatabase db = Database(connection_);
+    QSqlQuery q(db);
+    for (const QString& statement :
+         QStringList{QStringLiteral("BEGIN IMMEDIATE")} + statements + QStringList{"COMMIT"}) {
         if (q.exec(statement))
             continue;
         const QSqlError error = q.lastError();
         q.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return SqlFailure(IDS_HISTORY_CANNOT_WRITE, error);
+        SqlFailure(textId, error);
+        return false;
     }
+    return true;
+}
+
+// An older history is brought to the current schema in place, in one transaction: a failure
+// leaves it as it was, every record with it. Two programs may meet it at once; the second finds
+// the work done once it has the write lock.
+HistoryStore::Outcome HistoryStore::Migrate() {
+    QSqlDatabase db = Database(connection_);
+    QSqlQuery q(db);
+    const auto failed = [&](const QSqlError& error) {
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return SqlFailure(IDS_HISTORY_CANNOT_WRITE, error);
+    };
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return failed(q.lastError());
+    const int now = q.value(0).toInt();
+    q.finish();
+    for (const QString& statement :
+         now >= kLocalSchemaVersion ? QStringList{} : LocalMigrationStatements(now))
+        if (!q.exec(statement))
+            return failed(q.lastError());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return failed(q.lastError());
+    schemaVersion_ = kLocalSchemaVersion;
     return Outcome::Ok;
 }
 
@@ -766,9 +798,15 @@ bool HistoryStore::Insert(HistoryRecord& record, bool& damaged) {
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return fail(begin);
     QSqlQuery q(db);
+    if (record.identity.isEmpty())
+        record.identity = NewRecordIdentity();
+    if (record.pc.isNull())
+        record.pc = ThisPc();
+    if (record.user.isNull())
+        record.user = ThisUser();
     q.prepare(QStringLiteral("INSERT INTO records (recorded_at, operation, model, serial_number,"
-                             " firmware, program, file, parameters)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+                             " firmware, program, file, parameters, uid, pc, user_name)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(record.time.toUTC().toString(Qt::ISODateWithMs));
     q.addBindValue(static_cast<int>(record.operation));
     q.addBindValue(record.model.isNull() ? QByteArray("") : record.model);
@@ -777,6 +815,9 @@ bool HistoryStore::Insert(HistoryRecord& record, bool& damaged) {
     q.addBindValue(record.program.isNull() ? QString(QLatin1String("")) : record.program);
     q.addBindValue(record.file.isNull() ? QString(QLatin1String("")) : record.file);
     q.addBindValue(record.parameters.isNull() ? QByteArray("") : record.parameters);
+    q.addBindValue(record.identity);
+    q.addBindValue(record.pc.isNull() ? QString(QLatin1String("")) : record.pc);
+    q.addBindValue(record.user.isNull() ? QString(QLatin1String("")) : record.user);
     if (!q.exec())
         return fail(q);
     const int64_t id = q.lastInsertId().toLongLong();
@@ -821,6 +862,7 @@ std::optional<std::vector<HistoryRecord>> HistoryStore::Page(std::optional<int32
     // Both the table (by id) and the index (serial_number, id) give the records in this order
     // from where the last page ended, without a sort.
     const QString sql = QLatin1String(kRecordColumns) +
+                        (readIdentities_ ? IdentityColumns(schemaVersion_, false) : QString()) +
                         QStringLiteral(" FROM records WHERE id < ?") +
                         (serialNumber ? QStringLiteral(" AND serial_number = ?") : QString()) +
                         QStringLiteral(" ORDER BY id DESC LIMIT ?");
@@ -860,9 +902,19 @@ std::optional<int64_t> HistoryStore::Count(std::optional<int32_t> serialNumber) 
 }
 
 std::optional<HistoryRecord> HistoryStore::Load(int64_t id) {
+    return LoadWhere(QStringLiteral("id = ?"), qlonglong(id), QString::number(id));
+}
+
+std::optional<HistoryRecord> HistoryStore::Load(const QString& identity) {
+    // Identities are written in lower case; one typed in upper case is the same record.
+    return LoadWhere(QStringLiteral("uid = ?"), identity.toLower(), identity);
+}
+
+std::optional<HistoryRecord> HistoryStore::LoadWhere(const QString& condition,
+                                                     const QVariant& value, const QString& shown) {
     error_.clear();
-    if (empty_) {
-        error_ = LoadText(IDS_HISTORY_NO_RECORD).arg(id);
+    if (empty_ || (schemaVersion_ < 2 && condition.startsWith(QLatin1String("uid")))) {
+        error_ = LoadText(IDS_HISTORY_NO_RECORD).arg(shown);
         return std::nullopt;
     }
     if (!IsOpen()) {
@@ -871,9 +923,9 @@ std::optional<HistoryRecord> HistoryStore::Load(int64_t id) {
     }
     QSqlQuery q(Database(connection_));
     q.setForwardOnly(true);
-    q.prepare(QLatin1String(kRecordColumns) +
-              QStringLiteral(", parameters FROM records WHERE id = ?"));
-    q.addBindValue(static_cast<qlonglong>(id));
+    q.prepare(QLatin1String(kRecordColumns) + IdentityColumns(schemaVersion_, true) +
+              QStringLiteral(" FROM records WHERE ") + condition);
+    q.addBindValue(value);
     if (!q.exec()) {
         ReadFailure(q.lastError());
         return std::nullopt;
@@ -882,10 +934,80 @@ std::optional<HistoryRecord> HistoryStore::Load(int64_t id) {
         if (q.lastError().isValid())
             ReadFailure(q.lastError());
         else
-            error_ = LoadText(IDS_HISTORY_NO_RECORD).arg(id);
+            error_ = LoadText(IDS_HISTORY_NO_RECORD).arg(shown);
         return std::nullopt;
     }
-    return RecordFromQuery(q, true);
+    return RecordFromQuery(q, true, true);
+}
+
+std::optional<std::vector<HistoryRecord>> HistoryStore::Waiting(int64_t after, int count) {
+    error_.clear();
+    if (empty_)
+        return std::vector<HistoryRecord>{};
+    if (!IsOpen() || access_ == Access::Look) {
+        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open to record"));
+        return std::nullopt;
+    }
+    QSqlDatabase db = Database(connection_);
+    // Records an older program added without an identity get theirs before they leave.
+    QSqlQuery fill(db);
+    if (!fill.exec(QStringLiteral("UPDATE records SET uid = %1 WHERE uid IS NULL")
+                       .arg(NewIdentitySql()))) {
+        ReadFailure(fill.lastError());
+        return std::nullopt;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QLatin1String(kRecordColumns) + IdentityColumns(schemaVersion_, true) +
+              QStringLiteral(" FROM records WHERE forwarded = 0 AND id > ? ORDER BY id LIMIT ?"));
+    q.addBindValue(qlonglong(after));
+    q.addBindValue(count);
+    std::vector<HistoryRecord> records;
+    if (!q.exec()) {
+        ReadFailure(q.lastError());
+        return std::nullopt;
+    }
+    while (q.next())
+        records.push_back(RecordFromQuery(q, true, true));
+    if (q.lastError().isValid()) {
+        ReadFailure(q.lastError());
+        return std::nullopt;
+    }
+    return records;
+}
+
+bool HistoryStore::MarkForwarded(const std::vector<int64_t>& ids) {
+    error_.clear();
+    if (ids.empty())
+        return true;
+    QStringList numbers;
+    numbers.reserve(qsizetype(ids.size()));
+    for (const int64_t id : ids)
+        numbers << QString::number(id);
+    return Execute({QStringLiteral("UPDATE records SET forwarded = 1 WHERE id IN (%1)")
+                        .arg(numbers.join(QLatin1Char(',')))},
+                   IDS_HISTORY_CANNOT_WRITE);
+}
+
+std::optional<int64_t> HistoryStore::WaitingCount() {
+    error_.clear();
+    if (empty_)
+        return 0;
+    if (!IsOpen()) {
+        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        return std::nullopt;
+    }
+    // An older history forwarded nothing yet: all of it waits.
+    QSqlQuery q(Database(connection_));
+    q.setForwardOnly(true);
+    if (!q.exec(schemaVersion_ < 2
+                    ? QStringLiteral("SELECT COUNT(*) FROM records")
+                    : QStringLiteral("SELECT COUNT(*) FROM records WHERE forwarded = 0")) ||
+        !q.next()) {
+        ReadFailure(q.lastError());
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
 }
 
 } // namespace q720

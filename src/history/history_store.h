@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
 class QSqlError;
+class QVariant;
 
 namespace q720 {
 
@@ -37,6 +39,11 @@ struct HistoryRecord {
     QString program; // "q720" or "q720ctl"
     QString file;    // empty when no file was involved
     QByteArray parameters;
+    // Who made it, and its identity across PCs (record_identity.h). Records made before these
+    // were kept have an empty PC and user.
+    QString identity;
+    QString pc;
+    QString user;
 };
 
 // The history database. Each record goes in as one transaction; several programs may record
@@ -82,6 +89,19 @@ public:
     std::optional<int64_t> Count(std::optional<int32_t> serialNumber = {});
     // One record with its parameters; nullopt when there is none or it cannot be read.
     std::optional<HistoryRecord> Load(int64_t id);
+    std::optional<HistoryRecord> Load(const QString& identity);
+
+    // Whether pages carry each record's identity, PC and user (a team's listing shows them).
+    void ReadIdentities(bool read) { readIdentities_ = read; }
+
+    // Forwarding to a shared history. The records not forwarded yet that follow the record
+    // `after`, oldest first, at most `count`, with their parameters (a record that lost its
+    // identity to an older program gets one first; recording only).
+    std::optional<std::vector<HistoryRecord>> Waiting(int64_t after, int count);
+    // Marks these records forwarded, in one transaction.
+    bool MarkForwarded(const std::vector<int64_t>& ids);
+    // How many records wait to be forwarded.
+    std::optional<int64_t> WaitingCount();
 
     const QString& Error() const { return error_; }
     const QString& Notice() const { return notice_; }
@@ -111,6 +131,10 @@ private:
     void ReadFailure(const QSqlError& error);
     bool SetAside(const QString& reason);
     bool Insert(HistoryRecord& record, bool& damaged);
+    Outcome Migrate();
+    bool Execute(const QStringList& statements, int textId);
+    std::optional<HistoryRecord> LoadWhere(const QString& condition, const QVariant& value,
+                                           const QString& shown);
     void Fail(int textId, const QString& reason);
 
     int busyTimeoutMs_;
@@ -125,6 +149,9 @@ private:
     bool checkWhole_ = true;
     // Looking at a history that is not there yet: no connection, no records.
     bool empty_ = false;
+    // PRAGMA user_version of the open file: looking reads an older history as it stands.
+    int schemaVersion_ = 0;
+    bool readIdentities_ = false;
     // The file found damaged must still be the one at path_ when it is set aside.
     Identity identity_;
     // The file the connection has open, known to every store of this program.

@@ -127,13 +127,26 @@ void RecordJson::Add(std::string& out, const HistoryRecord& r) {
     out += lastModelText_;
     out += ",\n        \"operation\": ";
     AddString(out, OperationKey(r.operation));
+    if (team_) {
+        out += ",\n        \"pc\": ";
+        AddString(out, r.pc);
+    }
     out += ",\n        \"program\": ";
     AddString(out, r.program);
+    if (team_) {
+        out += ",\n        \"record\": ";
+        AddString(out, r.identity);
+    }
     out += ",\n        \"serialNumber\": ";
     AddNumber(out, r.serialNumber);
     out += ",\n        \"time\": \"";
     AppendRecordedTime(out, r.time);
-    out += "\"\n    }";
+    out += '"';
+    if (team_) {
+        out += ",\n        \"user\": ";
+        AddString(out, r.user);
+    }
+    out += "\n    }";
 }
 
 } // namespace q720

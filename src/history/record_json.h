@@ -15,12 +15,16 @@ namespace q720 {
 // them.
 class RecordJson {
 public:
+    // A team's listing adds each record's identity ("record"), PC ("pc") and user ("user").
+    explicit RecordJson(bool team = false) : team_(team) {}
+
     // The array's opening; then Add for each record, newest first; then End.
     static std::string Begin() { return "[\n"; }
     void Add(std::string& out, const HistoryRecord& record);
     std::string End() const { return any_ ? "\n]\n" : "]\n"; }
 
 private:
+    bool team_ = false;
     bool any_ = false;
     // Records in a row mostly come from one type of instrument with one firmware.
     double lastFirmware_ = 0.0;

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,14 @@
 
 namespace q720 {
 
-HistoryRecord RecordFromQuery(const QSqlQuery& q, bool withParameters) {
+QString IdentityColumns(int version, bool withParameters) {
+    const QString parameters =
+        withParameters ? QStringLiteral(", parameters") : QStringLiteral(", NULL");
+    return parameters + (version >= 2 ? QStringLiteral(", uid, pc, user_name")
+                                      : QStringLiteral(", NULL, '', ''"));
+}
+
+HistoryRecord RecordFromQuery(const QSqlQuery& q, bool withParameters, bool withIdentity) {
     HistoryRecord r;
     r.id = q.value(0).toLongLong();
     r.time = ParseRecordedTime(q.value(1).toString());
@@ -29,6 +37,11 @@ HistoryRecord RecordFromQuery(const QSqlQuery& q, bool withParameters) {
     r.file = q.value(7).toString();
     if (withParameters)
         r.parameters = q.value(8).toByteArray();
+    if (withIdentity) {
+        r.identity = q.value(9).toString();
+        r.pc = q.value(10).toString();
+        r.user = q.value(11).toString();
+    }
     return r;
 }
 
@@ -45,8 +58,9 @@ bool ReadThroughDriver(const QSqlDatabase& db, const QString& sql, const QVarian
         error = q.lastError();
         return false;
     }
+    const bool withIdentity = q.record().count() > 8;
     while (q.next())
-        records.push_back(RecordFromQuery(q, false));
+        records.push_back(RecordFromQuery(q, false, withIdentity));
     error = q.lastError();
     return !error.isValid();
 }
@@ -142,6 +156,16 @@ bool TypicalRecord(sqlite3_stmt* s, const HistoryRecord* previous, TextColumn& p
     r.firmware = sqlite3_column_double(s, 5);
     r.program = program.Read(s);
     r.file = file.Read(s);
+    if (sqlite3_column_count(s) > 11) {
+        // Identity, PC and user, after the parameters' place; an identity may be missing.
+        const auto text = [s](int column) {
+            return sqlite3_column_type(s, column) == SQLITE_NULL ? QString()
+                                                                 : Text16(s, column).toString();
+        };
+        r.identity = text(9);
+        r.pc = text(10);
+        r.user = text(11);
+    }
     return true;
 }
 

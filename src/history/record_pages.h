@@ -15,8 +15,14 @@ namespace q720 {
 inline constexpr char kRecordColumns[] =
     "SELECT id, recorded_at, operation, model, serial_number, firmware, program, file";
 
-// The record in the current row of a query of kRecordColumns.
-HistoryRecord RecordFromQuery(const QSqlQuery& query, bool withParameters);
+// What follows kRecordColumns for the parameters (or, without them, a NULL in their place) and
+// the identity, PC and user, in a history of schema `version` (older ones had none).
+QString IdentityColumns(int version, bool withParameters);
+
+// The record in the current row of a query of kRecordColumns, with what IdentityColumns adds
+// when `withIdentity`.
+HistoryRecord RecordFromQuery(const QSqlQuery& query, bool withParameters,
+                              bool withIdentity = false);
 
 // The records a query of kRecordColumns (without the parameters) finds, with `values` (whole
 // numbers) bound in order. False with `error` set when they cannot be read. Listings read

@@ -74,6 +74,10 @@ inline const TextSetting kTraceDirectory{kSettingsSection, "TraceDirectory"};
 // The commissioning history's database; read through HistoryDatabasePath below.
 inline const TextSetting kHistoryDatabase{kSettingsSection, "HistoryDatabase",
                                           QStringLiteral("history.sqlite"), true};
+// A team's shared history: a PostgreSQL address, postgresql://USER@HOST:PORT/DBNAME (options
+// such as sslmode after '?'), never with a password. Empty, the default, shares nothing.
+// Read through SharedTargetOf (history/shared_target.h).
+inline const TextSetting kSharedHistory{kSettingsSection, "SharedHistory", QString(), true};
 // The folder of the configuration file last opened or saved, where File > Open starts.
 inline const TextSetting kLastFolder{kSettingsSection, "LastFolder"};
 
