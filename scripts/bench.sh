@@ -6,8 +6,10 @@
 # and after five minutes; the configuration report as a PDF against a minimal program drawing
 # the same lines; recording into the commissioning history against Read Parameters, and listing
 # one instrument's records from a large history against a history of only those records; a
-# history of 1,000,000 records listed against sqlite3 and shown in File > History; and the fixed
-# cost of one q720ctl call against a minimal QCoreApplication.
+# history of 1,000,000 records listed against sqlite3 and shown in File > History; forwarding
+# 10,000 records to a shared history on PostgreSQL against the server inserting them itself, and
+# listing one instrument from a shared history of 1,000,000 records against one of only its
+# records; and the fixed cost of one q720ctl call against a minimal QCoreApplication.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +29,6 @@ python3 bench/polling_cpu_bench.py build-release/bin --steady 300 60 || missed=1
 build-release/bin/q720_report_pdf_bench 40 || missed=1
 build-release/bin/q720_history_bench "${1:-5}" || missed=1
 python3 bench/history_scale_bench.py build-release/bin "${1:-5}" || missed=1
+python3 bench/shared_history_bench.py build-release/bin "${1:-5}" || missed=1
 python3 bench/ctl_call_bench.py build-release/bin || missed=1
 exit "$missed"

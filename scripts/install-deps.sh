@@ -8,6 +8,7 @@ pkgs=(
     libx11-dev libxcb1-dev xvfb
     poppler-utils fonts-dejavu-core
     sqlite3 time
+    postgresql libqt6sql6-psql
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -101,6 +101,14 @@ TEST(SharedHistoryCliNoServer, OnlyCommandsThatRecordReachTheServerAndNeverWaitL
     const QString home = TeamSettings(
         dir, QStringLiteral("postgresql://team@127.0.0.1:%1/history?connect_timeout=30")
                  .arg(silent.Port()));
+    const CtlResult read =
+        Ctl({"read", "--simulate=no-pace,serial=815", "-o", dir.Path("read.qxc")}, home);
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_TRUE(read.err.contains("did not answer within 3 s")) << read.err.toStdString();
+    EXPECT_EQ(read.err.count("q720ctl: "), 1) << read.err.toStdString();
+    EXPECT_GE(silent.Taken(), 1);
+
+    // A record waits now, and still none of these goes to forward it.
     const QString a = dir.Path("a.qxc"), b = dir.Path("b.qxc");
     for (const QStringList& args : {QStringList{"new", a},
                                     {"new", b},
@@ -114,13 +122,6 @@ TEST(SharedHistoryCliNoServer, OnlyCommandsThatRecordReachTheServerAndNeverWaitL
         EXPECT_FALSE(r.err.contains("shared history")) << r.err.toStdString();
     }
     EXPECT_EQ(silent.Taken(), 0);
-
-    const CtlResult read =
-        Ctl({"read", "--simulate=no-pace,serial=815", "-o", dir.Path("read.qxc")}, home);
-    EXPECT_EQ(read.exitCode, 0);
-    EXPECT_TRUE(read.err.contains("did not answer within 3 s")) << read.err.toStdString();
-    EXPECT_EQ(read.err.count("q720ctl: "), 1) << read.err.toStdString();
-    EXPECT_GE(silent.Taken(), 1);
 
     // The listing says the server is away and shows this PC's records, the record waiting.
     const CtlResult listed = Ctl({"history", "--json"}, home);
