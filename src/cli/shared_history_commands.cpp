@@ -182,16 +182,25 @@ int ForwardAfterCommand(int status) {
         return status;
     const QString localPath = HistoryDatabasePath(*OpenUserSettings());
     ForwardResult result;
+    bool answered = false;
     const bool inTime = RunWithDeadline(
         [&, target = *target](const std::function<bool()>& connected) {
             ForwardResult done = ForwardWaiting(localPath, target, nullptr, connected);
             if (connected())
                 result = done;
         },
-        kServerDeadlineMs, true);
+        kServerDeadlineMs, true, &answered);
     if (!inTime) {
-        PrintError(QStringLiteral("q720ctl: ") + NotAnswered(*target) +
-                   QStringLiteral("; the records wait here and are forwarded later"));
+        // What the server took stays there; the rest goes next time, none of it twice.
+        PrintError(QStringLiteral("q720ctl: ") +
+                   (answered ? QStringLiteral("forwarding to the shared history %1 took longer "
+                                              "than %2 s; the rest waits here and is forwarded "
+                                              "later ('q720ctl history sync')")
+                                   .arg(target->shown)
+                                   .arg(kServerDeadlineMs / 1000)
+                             : NotAnswered(*target) +
+                                   QStringLiteral("; the records wait here and are forwarded "
+                                                  "later")));
         EndProgram(status);
     }
     if (!result.error.isEmpty())

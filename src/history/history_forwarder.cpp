@@ -30,7 +30,7 @@ ForwardResult ForwardWaiting(const QString& databasePath, const SharedTarget& ta
         return result;
     }
     HistoryStore local;
-    if (!local.Open(databasePath)) {
+    if (!local.Open(databasePath, HistoryStore::Access::Forward)) {
         result.error = local.Error();
         return result;
     }

@@ -60,7 +60,9 @@ public:
     // Look opens read-only and never creates, repairs or renames anything: a missing or empty
     // file is an empty history. Record may create the file and its folder, and sets aside a
     // damaged database.
-    enum class Access { Record, Look };
+    // Forward is Record without the check of the whole file when it is opened: forwarding reads
+    // only the records that wait and marks them, and the recording that made them checked it.
+    enum class Access { Record, Look, Forward };
 
     explicit HistoryStore(int busyTimeoutMs = kBusyTimeoutMs);
     ~HistoryStore();

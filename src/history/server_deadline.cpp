@@ -23,7 +23,7 @@ struct State {
 } // namespace
 
 bool RunWithDeadline(const std::function<void(const std::function<bool()>& connected)>& work,
-                     int deadlineMs, bool wholeWork) {
+                     int deadlineMs, bool wholeWork, bool* answered) {
     // Shared with the worker, which may outlive this call.
     const auto state = std::make_shared<State>();
     std::thread worker([state, work] {
@@ -42,6 +42,8 @@ bool RunWithDeadline(const std::function<void(const std::function<bool()>& conne
     const bool inTime = state->changed.wait_for(lock, std::chrono::milliseconds(deadlineMs), [&] {
         return state->done || (!wholeWork && state->connected);
     });
+    if (answered)
+        *answered = state->connected;
     if (!inTime) {
         state->abandoned = true;
         worker.detach();

@@ -14,8 +14,9 @@ namespace q720 {
 // connected nor ended within `deadlineMs` (or, with `wholeWork`, had not ended within it). The
 // worker is then left to itself, blocked in the network: the program must not run its exit handlers
 // under it, and ends through EndProgram once it has said what it has to say.
+// `answered`, when given, tells whether the server had answered by then.
 bool RunWithDeadline(const std::function<void(const std::function<bool()>& connected)>& work,
-                     int deadlineMs, bool wholeWork = false);
+                     int deadlineMs, bool wholeWork = false, bool* answered = nullptr);
 
 // Ends the program at once with `status`, its output flushed: for a program that left a worker
 // blocked on the network, whose exit handlers would pull the connection from under it. Work
