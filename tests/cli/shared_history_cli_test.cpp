@@ -226,3 +226,18 @@ TEST_F(SharedHistoryCli, AKilledForwardingLosesNothingAndSendsNothingTwice) {
             .toInt(),
         kRecords);
 }
+
+TEST(SharedHistoryCliNoServer, AnAddressThatCannotBeUsedIsOneLineAndTheRecordStaysLocal) {
+    TempDir dir;
+    const QString home = TeamSettings(dir, "postgresql://team:s3cret@db.example/history");
+    const CtlResult read =
+        Ctl({"read", "--simulate=no-pace,serial=815", "-o", dir.Path("read.qxc")}, home);
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(read.err.count("q720ctl: "), 1) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("holds a password")) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains("s3cret")) << read.err.toStdString();
+    const CtlResult listed = Ctl({"history", "--json"}, home);
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_FALSE(listed.err.contains("s3cret")) << listed.err.toStdString();
+    EXPECT_EQ(Listed(listed).size(), 1);
+}
