@@ -7,7 +7,8 @@
 # the same lines; recording into the commissioning history against Read Parameters, and listing
 # one instrument's records from a large history against a history of only those records; a
 # history of 1,000,000 records listed against sqlite3 and shown in File > History; and the fixed
-# cost of one q720ctl call against a minimal QCoreApplication.
+# cost of one q720ctl call against a minimal QCoreApplication; and writing four paced simulated
+# instruments at once against writing one.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +29,5 @@ build-release/bin/q720_report_pdf_bench 40 || missed=1
 build-release/bin/q720_history_bench "${1:-5}" || missed=1
 python3 bench/history_scale_bench.py build-release/bin "${1:-5}" || missed=1
 python3 bench/ctl_call_bench.py build-release/bin || missed=1
+python3 bench/parallel_write_bench.py build-release/bin "${1:-7}" || missed=1
 exit "$missed"
