@@ -40,11 +40,6 @@ constexpr long long kLongestInterval = 86400000;
 // A stop request ends a pause within this time.
 constexpr uint32_t kPauseStep = 50;
 
-class NoReaction final : public INotifications {
-public:
-    intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
-};
-
 // ---- info
 
 int PrintIdentity(const CDeviceInfo& device, bool json) {
@@ -218,7 +213,7 @@ int RunInfo(const QStringList& arguments) {
     CliMessages messages;
     return RunOnInstrument(
         usage, simulate, simulateOptions, messages, [json](const CommSeams& seams) {
-            NoReaction dialog;
+            NoIndicators dialog;
             CDeviceInfo device;
             const bool read = ReadDeviceInformation(seams, kModule, dialog, device);
             if (read)

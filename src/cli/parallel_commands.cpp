@@ -66,8 +66,8 @@ QString WithBoxes(const QString& text, const PortRun& run) {
     return boxes.isEmpty() ? text : text + QStringLiteral(". ") + boxes;
 }
 
-// A port whose command did not complete: not started when the stop came before it sent
-// anything it had to finish, else failed with its boxes.
+// A port whose command did not complete: not started when the stop came before its port was
+// opened or, for a write (`untold`), before it sent a parameter; else failed with its boxes.
 PortResult Unfinished(const PortRun& run, int32_t serialNumber, bool untold,
                       const QString& stoppedState) {
     if (StopRequested() && (!run.opened || untold))
@@ -135,7 +135,7 @@ int RunReadOnPorts(const Usage& usage, bool simulate, const QString& base, const
         CQX1720_Document& document = transfers[i]->document;
         const int32_t serial = SerialOf(*transfers[i]);
         if (!transfers[i]->completed) {
-            results.push_back(Unfinished(run, serial, transfers[i]->untold,
+            results.push_back(Unfinished(run, serial, false,
                                          QStringLiteral("the parameters were not read "
                                                         "completely; nothing has been saved")));
             continue;
@@ -241,7 +241,7 @@ int RunDiffOnPorts(const Usage& usage, bool simulate, const QString& file, bool 
     for (size_t i = 0; i < runs.size(); ++i) {
         const Transfer& t = *transfers[i];
         if (!t.completed) {
-            results.push_back(Unfinished(runs[i], SerialOf(t), t.untold,
+            results.push_back(Unfinished(runs[i], SerialOf(t), false,
                                          QStringLiteral("the parameters were not read "
                                                         "completely; nothing has been compared")));
             continue;

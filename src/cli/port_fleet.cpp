@@ -75,6 +75,11 @@ void RunPort(PortRun& run, uint32_t answerDelay, const QString& traceTag,
 int RunOnPorts(const Usage& usage, bool simulate, std::vector<PortRun>& runs,
                const std::function<void(size_t index, const CommSeams& seams)>& session) {
     if (simulate) {
+        PrintError(QStringLiteral("q720ctl: --simulate is one instrument alone: without a "
+                                  "--port and without read's and write's --json"));
+        return 2;
+    }
+    if (runs.empty()) {
         PrintError(QStringLiteral("q720ctl: name either --port DEVICE or --simulate"));
         return 2;
     }

@@ -194,37 +194,69 @@ QByteArray Traced(const QString& path) {
     return commands;
 }
 
+struct Interrupted {
+    int exitCode;
+    QStringList lines;
+};
+
+// Runs `args` on two instruments and sends SIGINT once the first has sent `momentA` and the
+// second `momentB`, each held back long enough for the signal to come while it waits.
+Interrupted InterruptAt(const QString& home, const TempDir& dir, QStringList args, const QString& a,
+                        char momentA, const QString& b, char momentB) {
+    args << "--port" << a << "--port" << b << "--answer-delay"
+         << "3000"
+         << "--trace" << dir.Path("t");
+    const QString log =
+        args.first() == "write" ? "t/Q720_WriteLog-%1.txt" : "t/Q720_ReadLog-%1.txt";
+    QProcess p;
+    StartCtl(p, args, home, dir.Path("data"));
+    EXPECT_TRUE(p.waitForStarted(20000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!(Traced(dir.Path(log.arg("ttyA"))).contains(momentA) &&
+             Traced(dir.Path(log.arg("ttyB"))).contains(momentB)) &&
+           waited.elapsed() < 20000 && p.state() == QProcess::Running)
+        QThread::msleep(10);
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    EXPECT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return {p.exitCode(), Lines(QString::fromLocal8Bit(p.readAllStandardOutput()))};
+}
+
 // SIGINT while one instrument is being written and the other still tells its identity: the
 // begun write runs to its store, the other is not started, and the lines say so.
 TEST_F(ProductionLine, InterruptLetsABegunWriteReachItsStore) {
     const QString a = Add("ttyA", "no-pace,serial=1,fault=delay:D:1:1000");
     const QString b = Add("ttyB", "no-pace,serial=2,fault=delay:=:1:1500");
-    QProcess p;
-    StartCtl(p,
-             {"write", Path("line.qxc"), "--port", a, "--port", b, "--answer-delay", "3000",
-              "--trace", Path("t")},
-             home_, Path("data"));
-    ASSERT_TRUE(p.waitForStarted(20000));
-    QElapsedTimer waited;
-    waited.start();
-    while (!(Traced(Path("t/Q720_WriteLog-ttyA.txt")).contains('D') &&
-             Traced(Path("t/Q720_WriteLog-ttyB.txt")).contains('=')) &&
-           waited.elapsed() < 20000 && p.state() == QProcess::Running)
-        QThread::msleep(10);
-    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 130);
-    const QStringList lines = Lines(QString::fromLocal8Bit(p.readAllStandardOutput()));
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(a + ": done, serial number 1: ")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], b + ": not started, serial number 2: stopped by SIGINT: nothing had been "
-                            "sent");
+    const Interrupted r = InterruptAt(home_, dir_, {"write", Path("line.qxc")}, a, 'D', b, '=');
+    EXPECT_EQ(r.exitCode, 130);
+    ASSERT_EQ(r.lines.size(), 2);
+    EXPECT_TRUE(r.lines[0].startsWith(a + ": done, serial number 1: ")) << r.lines[0].toStdString();
+    EXPECT_EQ(r.lines[1], b + ": not started, serial number 2: stopped by SIGINT: nothing had "
+                              "been sent");
     EXPECT_EQ(Traced(Path("t/Q720_WriteLog-ttyA.txt")), "<:=8BDFHHJL@");
     EXPECT_EQ(Traced(Path("t/Q720_WriteLog-ttyB.txt")), "<:=");
     EXPECT_EQ(StoredFactor(0), 12.5);
     EXPECT_EQ(Stores(1), 0);
     EXPECT_EQ(History().size(), 1);
+}
+
+// A read stopped part way saves nothing, whatever the pattern would have named.
+TEST_F(ProductionLine, InterruptedReadsSaveNothing) {
+    const QString a = Add("ttyA", "no-pace,serial=1,fault=delay:A:1:1000");
+    const QString b = Add("ttyB", "no-pace,serial=2,fault=delay:=:1:1000");
+    const Interrupted r =
+        InterruptAt(home_, dir_, {"read", "-o", Path("{serial}.qxc")}, a, 'A', b, '=');
+    EXPECT_EQ(r.exitCode, 130);
+    ASSERT_EQ(r.lines.size(), 2);
+    for (const QString& line : r.lines)
+        EXPECT_TRUE(line.contains(": failed, serial number " +
+                                  QString(line.contains(a) ? "1" : "2") +
+                                  ": stopped by SIGINT: the parameters were not read completely; "
+                                  "nothing has been saved"))
+            << line.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("1.qxc")) || QFile::exists(Path("2.qxc")));
+    EXPECT_TRUE(History().isEmpty());
 }
 
 } // namespace
