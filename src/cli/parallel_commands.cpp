@@ -257,10 +257,13 @@ int RunDiffOnPorts(const Usage& usage, bool simulate, const QString& file, bool 
             differences.empty()
                 ? PortResult{runs[i].port, SerialOf(t), PortState::Done,
                              QStringLiteral("holds the same parameters as %1").arg(file)}
-                : PortResult{runs[i].port, SerialOf(t), PortState::Differs,
-                             QStringLiteral("%1 parameters differ from %2: %3")
-                                 .arg(int(differences.size()))
-                                 .arg(file, listed.join(QStringLiteral("; ")))});
+                : PortResult{
+                      runs[i].port, SerialOf(t), PortState::Differs,
+                      (differences.size() == 1
+                           ? QStringLiteral("1 parameter differs")
+                           : QStringLiteral("%1 parameters differ").arg(int(differences.size()))) +
+                          QStringLiteral(" from %1: %2")
+                              .arg(file, listed.join(QStringLiteral("; ")))});
     }
     return Finish("diff", results, json);
 }

@@ -177,7 +177,7 @@ TEST_F(ProductionLine, DiffTellsEachInstrument) {
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
     EXPECT_EQ(lines[0],
               a + ": done, serial number 1: holds the same parameters as " + Path("line.qxc"));
-    EXPECT_TRUE(lines[1].startsWith(b + ": differs, serial number 2: 1 parameters differ"))
+    EXPECT_TRUE(lines[1].startsWith(b + ": differs, serial number 2: 1 parameter differs from "))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains("12.5")) << lines[1].toStdString();
 }
