@@ -241,6 +241,31 @@ TEST_F(ProductionLine, InterruptLetsABegunWriteReachItsStore) {
     EXPECT_EQ(History().size(), 1);
 }
 
+// An instrument unplugged while its parameters are being written fails on its own line; the
+// other is written all the same.
+TEST_F(ProductionLine, AnInstrumentUnpluggedMidWriteFailsAlone) {
+    const QString a = Add("ttyA", "no-pace,serial=1,fault=delay:D:1:1000");
+    const QString b = Add("ttyB", "no-pace,serial=2");
+    QProcess p;
+    StartCtl(p, {"write", Path("line.qxc"), "--port", a, "--port", b, "--trace", Path("t")}, home_,
+             Path("data"));
+    ASSERT_TRUE(p.waitForStarted(20000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!Traced(Path("t/Q720_WriteLog-ttyA.txt")).contains('D') && waited.elapsed() < 20000 &&
+           p.state() == QProcess::Running)
+        QThread::msleep(10);
+    Instrument(0).Stop();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QStringList lines = Lines(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(a + ": failed, serial number 1: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(b + ": done, serial number 2: ")) << lines[1].toStdString();
+    EXPECT_EQ(StoredFactor(1), 12.5);
+    EXPECT_EQ(History().size(), 1);
+}
+
 // A read stopped part way saves nothing, whatever the pattern would have named.
 TEST_F(ProductionLine, InterruptedReadsSaveNothing) {
     const QString a = Add("ttyA", "no-pace,serial=1,fault=delay:A:1:1000");
