@@ -9,7 +9,8 @@
 # history of 1,000,000 records listed against sqlite3 and shown in File > History; forwarding
 # 10,000 records to a shared history on PostgreSQL against the server inserting them itself, and
 # listing one instrument from a shared history of 1,000,000 records against one of only its
-# records; and the fixed cost of one q720ctl call against a minimal QCoreApplication.
+# records; the fixed cost of one q720ctl call against a minimal QCoreApplication; and writing
+# four paced simulated instruments at once against writing one.
 #   scripts/bench.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,4 +32,5 @@ build-release/bin/q720_history_bench "${1:-5}" || missed=1
 python3 bench/history_scale_bench.py build-release/bin "${1:-5}" || missed=1
 python3 bench/shared_history_bench.py build-release/bin "${1:-5}" || missed=1
 python3 bench/ctl_call_bench.py build-release/bin || missed=1
+python3 bench/parallel_write_bench.py build-release/bin "${1:-7}" || missed=1
 exit "$missed"

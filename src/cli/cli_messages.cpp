@@ -7,9 +7,10 @@
 
 namespace q720::cli {
 
-BoxAnswer CliMessages::ShowMessageBox(BoxOwner, const QString& text, const QString& caption,
-                                      BoxButtons buttons, BoxIcon) {
-    PrintError(caption + QStringLiteral(": ") + text);
+namespace {
+
+// Questions get the answer that changes nothing, since nobody is there to answer them.
+BoxAnswer Unanswered(BoxButtons buttons) {
     switch (buttons) {
     case BoxButtons::Ok:
         return BoxAnswer::Ok;
@@ -20,6 +21,27 @@ BoxAnswer CliMessages::ShowMessageBox(BoxOwner, const QString& text, const QStri
         return BoxAnswer::No;
     }
     return BoxAnswer::Cancel;
+}
+
+} // namespace
+
+BoxAnswer CliMessages::ShowMessageBox(BoxOwner, const QString& text, const QString& caption,
+                                      BoxButtons buttons, BoxIcon) {
+    PrintError(caption + QStringLiteral(": ") + text);
+    return Unanswered(buttons);
+}
+
+BoxAnswer CollectedMessages::ShowMessageBox(BoxOwner, const QString& text, const QString& caption,
+                                            BoxButtons buttons, BoxIcon) {
+    QString box = (caption + QStringLiteral(": ") + text).simplified();
+    if (!box.isEmpty() && !QStringLiteral(".!?").contains(box.back()))
+        box += QLatin1Char('.');
+    boxes_.append(box);
+    return Unanswered(buttons);
+}
+
+QString CollectedMessages::Text() const {
+    return boxes_.join(QLatin1Char(' '));
 }
 
 namespace {

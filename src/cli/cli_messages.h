@@ -3,6 +3,7 @@
 #include "model/user_messages.h"
 
 #include <QByteArrayView>
+#include <QStringList>
 
 namespace q720::cli {
 
@@ -13,6 +14,20 @@ public:
     void Beep(BeepKind) override {}
     BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
                              BoxButtons buttons, BoxIcon icon) override;
+};
+
+// The same boxes kept as "caption: text" for one port's result line, when several ports run at
+// once and their boxes would otherwise interleave on standard error.
+class CollectedMessages final : public IUserMessages {
+public:
+    void Beep(BeepKind) override {}
+    BoxAnswer ShowMessageBox(BoxOwner owner, const QString& text, const QString& caption,
+                             BoxButtons buttons, BoxIcon icon) override;
+    // Every box so far on one line, each ending in a full stop or its own mark, blank-separated.
+    QString Text() const;
+
+private:
+    QStringList boxes_;
 };
 
 // Writes one line to standard error. Both escape control characters other than the line

@@ -4,6 +4,8 @@
 #include "cli/ctl_modules.h"
 #include "cli/field_access.h"
 #include "cli/instrument_commands.h"
+#include "cli/parallel_commands.h"
+#include "cli/port_fleet.h"
 #include "cli/usage.h"
 #include "comm/parameter_procedures.h"
 #include "comm/stop_request.h"
@@ -52,9 +54,15 @@ int RunDiff(const QStringList& arguments) {
                 "reads the instrument's parameters (Read Parameters, nothing saved but the "
                 "history record) and compares A with them. Exit status: 0 nothing differs, 1 "
                 "something does, 2 wrong usage or "
-                "trouble (a file that cannot be loaded, a failed read).");
-    AddLinkOptions(usage, "Q720_ReadLog.txt");
-    usage.AddFlag("json", "Print the differences as one JSON object.");
+                "trouble (a file that cannot be loaded, a failed read).\n\n"
+                "q720ctl diff A B\n"
+                "q720ctl diff A --port DEVICE\n"
+                "q720ctl diff A --port DEVICE --port DEVICE...\n\n" +
+                    SeveralPortsHelp());
+    AddLinkOptions(usage, "Q720_ReadLog.txt", true);
+    usage.AddFlag("json", "Print the differences as one JSON object; with several ports one "
+                          "object a port a line (JSON Lines): {\"port\", \"serialNumber\", "
+                          "\"result\", \"message\"}.");
     if (!usage.Parse(args, 1, 2))
         return usage.ExitCode();
     const bool instrument = simulate || usage.WasGiven(QStringLiteral("port"));
@@ -63,6 +71,9 @@ int RunDiff(const QStringList& arguments) {
             "q720ctl diff: compare two files, or one file with --port DEVICE or --simulate"));
         return 2;
     }
+    if (GivenPorts(usage).size() > 1)
+        return RunDiffOnPorts(usage, simulate, usage.Positional(0),
+                              usage.IsSet(QStringLiteral("json")));
 
     CliMessages messages;
     CQX1720_Document a(messages);

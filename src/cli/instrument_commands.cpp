@@ -3,6 +3,8 @@
 #include "cli/cli_messages.h"
 #include "cli/ctl_modules.h"
 #include "cli/field_access.h"
+#include "cli/parallel_commands.h"
+#include "cli/port_fleet.h"
 #include "cli/usage.h"
 #include "comm/clock.h"
 #include "comm/comm_log.h"
@@ -44,18 +46,16 @@ private:
     TransferNotices& notices_;
 };
 
-// The transaction engine's activity indicators have no meaning here.
-class NoIndicators final : public INotifications {
-public:
-    intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
-};
-
 } // namespace
 
-void AddLinkOptions(Usage& usage, const char* traceFiles) {
+void AddLinkOptions(Usage& usage, const char* traceFiles, bool severalPorts) {
     usage.AddOption("p", "port", "DEVICE",
-                    "The serial port: a device path such as /dev/ttyUSB0, or a COM number, which "
-                    "names the device the desktop program's Interface setting gives it.");
+                    QStringLiteral("The serial port: a device path such as /dev/ttyUSB0, or a COM "
+                                   "number, which names the device the desktop program's "
+                                   "Interface setting gives it.") +
+                        (severalPorts ? QStringLiteral(" Give it several times to work on "
+                                                       "several instruments at once.")
+                                      : QString()));
     usage.AddFlag("simulate", "Talk to a simulated instrument started for this run instead of a "
                               "port. --simulate=OPTIONS sets it up, for example "
                               "--simulate=model=720U,firmware=1.23 (the options of q720-sim, "
@@ -67,7 +67,61 @@ void AddLinkOptions(Usage& usage, const char* traceFiles) {
     if (traceFiles)
         usage.AddOption(
             "", "trace", "DIR",
-            QStringLiteral("Write the communication trace (%1) into DIR.").arg(traceFiles));
+            QStringLiteral("Write the communication trace (%1) into DIR.").arg(traceFiles) +
+                (severalPorts ? QStringLiteral(" With several ports each file name carries its "
+                                               "port, e.g. Q720_WriteLog-ttyUSB1.txt.")
+                              : QString()));
+}
+
+QString SeveralPortsHelp() {
+    return QStringLiteral(
+        "With --port given several times the command works on all the instruments at once, each "
+        "on its own line with its own trace and history record, and prints one line a port, in "
+        "the order given, once all are done: \"PORT: RESULT[, serial number N]: MESSAGE\", "
+        "RESULT being done, failed or not started (diff: differs as well). A failing instrument "
+        "never stops the others. Exit status: 0 every port done, 1 any not, 2 wrong usage. "
+        "SIGINT (Ctrl+C) or SIGTERM starts no new transfer, lets a write that has begun sending "
+        "parameters run to its store in the EEPROM and ends with 130 or 143 after the lines; a "
+        "second one ends at once.");
+}
+
+void AddResultOptions(Usage& usage) {
+    usage.AddFlag("json", "Print the result of each port as one JSON object a line (JSON "
+                          "Lines), in the order given: {\"port\", \"serialNumber\" (null while "
+                          "not known), \"result\", \"message\"}.");
+}
+
+bool OnSeveralPorts(const Usage& usage) {
+    return GivenPorts(usage).size() > 1 || usage.IsSet(QStringLiteral("json"));
+}
+
+bool OpenTraceFolder(const Usage& usage) {
+    const QString trace =
+        usage.WasGiven(QStringLiteral("trace")) ? usage.Value(QStringLiteral("trace")) : QString();
+    if (trace.isEmpty())
+        return true;
+    if (!QDir().mkpath(trace)) {
+        PrintError(QStringLiteral("q720ctl: cannot create the trace folder %1").arg(trace));
+        return false;
+    }
+    SetTraceDirectory(trace);
+    SetTraceWarning([](const QString& text) { PrintError(QStringLiteral("q720ctl: ") + text); });
+    return true;
+}
+
+bool AnswerDelay(const Usage& usage, const QSettings& settings, uint32_t& delay) {
+    delay = StoredAnswerDelay(settings);
+    if (!usage.IsSet(QStringLiteral("answer-delay")))
+        return true;
+    bool ok = false;
+    const uint value = usage.Value(QStringLiteral("answer-delay")).trimmed().toUInt(&ok);
+    if (!ok || value > kMaxAnswerDelayMs) {
+        PrintError(QStringLiteral("q720ctl: --answer-delay: ") +
+                   LoadText(IDS_ANSWER_DELAY_INVALID).arg(kMaxAnswerDelayMs));
+        return false;
+    }
+    delay = value;
+    return true;
 }
 
 namespace {
@@ -81,17 +135,9 @@ bool OpenLink(const Usage& usage, bool simulate, const QString& simulateOptions,
         exitCode = 2;
         return false;
     }
-    const QString trace =
-        usage.WasGiven(QStringLiteral("trace")) ? usage.Value(QStringLiteral("trace")) : QString();
-    if (!trace.isEmpty()) {
-        if (!QDir().mkpath(trace)) {
-            PrintError(QStringLiteral("q720ctl: cannot create the trace folder %1").arg(trace));
-            exitCode = 1;
-            return false;
-        }
-        SetTraceDirectory(trace);
-        SetTraceWarning(
-            [](const QString& text) { PrintError(QStringLiteral("q720ctl: ") + text); });
+    if (!OpenTraceFolder(usage)) {
+        exitCode = 1;
+        return false;
     }
     exitCode = 1;
     if (!simulate)
@@ -110,17 +156,9 @@ int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOp
     // COM numbers map to devices as in the desktop program, through the user's settings, and
     // the line gets the extra answer time stored there unless --answer-delay says otherwise.
     const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    uint32_t answerDelay = StoredAnswerDelay(*settings);
-    if (usage.IsSet(QStringLiteral("answer-delay"))) {
-        bool ok = false;
-        const uint value = usage.Value(QStringLiteral("answer-delay")).trimmed().toUInt(&ok);
-        if (!ok || value > kMaxAnswerDelayMs) {
-            PrintError(QStringLiteral("q720ctl: --answer-delay: ") +
-                       LoadText(IDS_ANSWER_DELAY_INVALID).arg(kMaxAnswerDelayMs));
-            return 2;
-        }
-        answerDelay = value;
-    }
+    uint32_t answerDelay = 0;
+    if (!AnswerDelay(usage, *settings, answerDelay))
+        return 2;
     // From here on SIGINT and SIGTERM only ask to stop; the commands end at their next safe
     // point and say what was left undone.
     const StopSignals stopSignals;
@@ -133,17 +171,22 @@ int RunOnInstrument(const Usage& usage, bool simulate, const QString& simulateOp
     return session(CommSeams{link.Port(), clock, messages, indicators, answerDelay});
 }
 
-int RunProcedure(bool (*procedure)(const CommSeams&, const ParameterJob&), const Usage& usage,
-                 bool simulate, const QString& simulateOptions, CQX1720_Document& document,
+bool RunTransfer(Procedure procedure, const CommSeams& seams, CQX1720_Document& document,
+                 IUserMessages& messages, bool* untold) {
+    TransferNotices notices(document, messages);
+    Outcome outcome(notices);
+    procedure(seams, ParameterJob{document.currentModule, outcome, document.DeviceInfo(),
+                                  document.Config()});
+    if (untold)
+        *untold = !outcome.completed && !outcome.reported;
+    return outcome.completed;
+}
+
+int RunProcedure(Procedure procedure, const Usage& usage, bool simulate,
+                 const QString& simulateOptions, CQX1720_Document& document,
                  IUserMessages& messages, bool* untold) {
     return RunOnInstrument(usage, simulate, simulateOptions, messages, [&](const CommSeams& seams) {
-        TransferNotices notices(document, messages);
-        Outcome outcome(notices);
-        procedure(seams, ParameterJob{document.currentModule, outcome, document.DeviceInfo(),
-                                      document.Config()});
-        if (untold)
-            *untold = !outcome.completed && !outcome.reported;
-        return outcome.completed ? 0 : 1;
+        return RunTransfer(procedure, seams, document, messages, untold) ? 0 : 1;
     });
 }
 
@@ -159,12 +202,21 @@ int RunRead(const QStringList& arguments) {
     QString simulateOptions;
     const bool simulate = TakeSimulateOption(args, simulateOptions);
     Usage usage("read", "",
-                "Reads the parameters from the instrument (Read Parameters) into the standard "
-                "parameters, or into those of the file given with --base, and saves the result. "
-                "Says whether the instrument held the same parameters.");
-    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt");
+                QStringLiteral("Reads the parameters from the instrument (Read Parameters) into "
+                               "the standard parameters, or into those of the file given with "
+                               "--base, and saves the result. Says whether the instrument held "
+                               "the same parameters.\n\n"
+                               "q720ctl read --port DEVICE -o FILE\n"
+                               "q720ctl read --port DEVICE --port DEVICE... -o 'PATTERN'\n\n") +
+                    SeveralPortsHelp());
+    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt", true);
     usage.AddOption("", "base", "FILE", "Start from the parameters of FILE.");
-    usage.AddOption("o", "output", "FILE", "Save the parameters read to FILE (required).");
+    usage.AddOption("o", "output", "FILE",
+                    "Save the parameters read to FILE (required). With several ports FILE is a "
+                    "pattern: {serial} stands for the instrument's serial number, {port} for the "
+                    "port's name, e.g. -o 'out/{serial}.qxc'. When two instruments would get the "
+                    "same name, the one given later is not saved and its port fails.");
+    AddResultOptions(usage);
     if (!usage.Parse(args, 0, 0))
         return usage.ExitCode();
     const QString output = usage.Value(QStringLiteral("output"));
@@ -172,6 +224,9 @@ int RunRead(const QStringList& arguments) {
         PrintError(QStringLiteral("q720ctl read: name the output file with -o FILE"));
         return 2;
     }
+    if (OnSeveralPorts(usage))
+        return RunReadOnPorts(usage, simulate, usage.Value(QStringLiteral("base")), output,
+                              usage.IsSet(QStringLiteral("json")));
 
     CliMessages messages;
     CQX1720_Document document(messages);
@@ -206,9 +261,13 @@ int RunWrite(const QStringList& arguments) {
     QString simulateOptions;
     const bool simulate = TakeSimulateOption(args, simulateOptions);
     Usage usage("write", "FILE",
-                "Writes the parameters of FILE into the instrument (Write Parameters), which then "
-                "stores them in its EEPROM.");
-    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt");
+                QStringLiteral("Writes the parameters of FILE into the instrument (Write "
+                               "Parameters), which then stores them in its EEPROM.\n\n"
+                               "q720ctl write FILE --port DEVICE\n"
+                               "q720ctl write FILE --port DEVICE --port DEVICE...\n\n") +
+                    SeveralPortsHelp());
+    AddLinkOptions(usage, "Q720_ReadLog.txt, Q720_WriteLog.txt", true);
+    AddResultOptions(usage);
     if (!usage.Parse(args, 1, 1))
         return usage.ExitCode();
 
@@ -221,6 +280,9 @@ int RunWrite(const QStringList& arguments) {
         PrintError(QStringLiteral("q720ctl write: nothing has been sent"));
         return 1;
     }
+    if (OnSeveralPorts(usage))
+        return RunWriteOnPorts(usage, simulate, usage.Positional(0),
+                               usage.IsSet(QStringLiteral("json")));
 
     bool untold = false;
     const int status = RunProcedure(WriteParameters, usage, simulate, simulateOptions, document,

@@ -3,6 +3,8 @@
 #include "cli/cli_messages.h"
 #include "cli/field_access.h"
 #include "cli/instrument_commands.h"
+#include "cli/parallel_commands.h"
+#include "cli/port_fleet.h"
 #include "cli/usage.h"
 #include "comm/device_information.h"
 #include "comm/measure_cycle.h"
@@ -37,11 +39,6 @@ constexpr long long kShortestInterval = 10;
 constexpr long long kLongestInterval = 86400000;
 // A stop request ends a pause within this time.
 constexpr uint32_t kPauseStep = 50;
-
-class NoReaction final : public INotifications {
-public:
-    intptr_t Notify(uint32_t, uintptr_t, intptr_t) override { return 0; }
-};
 
 // ---- info
 
@@ -197,19 +194,26 @@ int RunInfo(const QStringList& arguments) {
     QString simulateOptions;
     const bool simulate = TakeSimulateOption(args, simulateOptions);
     Usage usage("info", "",
-                "Reads the instrument's identity as the About Q720 dialog shows it: type, "
-                "software version, serial number, calibration date and the name of the "
-                "configuration it holds.");
-    AddLinkOptions(usage, kInfoLogName);
-    usage.AddFlag("json", "Print one JSON object for scripts.");
+                QStringLiteral("Reads the instrument's identity as the About Q720 dialog shows "
+                               "it: type, software version, serial number, calibration date and "
+                               "the name of the configuration it holds.\n\n"
+                               "q720ctl info --port DEVICE\n"
+                               "q720ctl info --port DEVICE --port DEVICE...\n\n") +
+                    SeveralPortsHelp());
+    AddLinkOptions(usage, kInfoLogName, true);
+    usage.AddFlag("json", "Print one JSON object for scripts; with several ports one a line "
+                          "(JSON Lines): {\"port\", \"serialNumber\", \"result\", "
+                          "\"message\"}.");
     if (!usage.Parse(args, 0, 0))
         return usage.ExitCode();
     const bool json = usage.IsSet(QStringLiteral("json"));
+    if (GivenPorts(usage).size() > 1)
+        return RunInfoOnPorts(usage, simulate, json);
 
     CliMessages messages;
     return RunOnInstrument(
         usage, simulate, simulateOptions, messages, [json](const CommSeams& seams) {
-            NoReaction dialog;
+            NoIndicators dialog;
             CDeviceInfo device;
             const bool read = ReadDeviceInformation(seams, kModule, dialog, device);
             if (read)

@@ -23,6 +23,8 @@ public:
     bool WasGiven(const QString& name) const { return parser_.optionNames().contains(name); }
     bool IsSet(const QString& name) const { return parser_.isSet(name); }
     QString Value(const QString& name) const { return parser_.value(name); }
+    // Every value of an option given more than once, in the order given.
+    QStringList Values(const QString& name) const { return parser_.values(name); }
     int PositionalCount() const { return int(parser_.positionalArguments().size()); }
     QString Positional(int i) const { return parser_.positionalArguments().value(i); }
     QStringList PositionalArguments() const { return parser_.positionalArguments(); }

@@ -4,6 +4,7 @@
 #include "model/string_table.h"
 
 #include <QDir>
+#include <atomic>
 
 namespace q720 {
 
@@ -19,16 +20,15 @@ std::function<void(const QString&)>& Warning() {
     return warn;
 }
 
-bool& Told() {
-    static bool told = false;
+// Engines on several ports may fail to write their traces at the same moment.
+std::atomic<bool>& Told() {
+    static std::atomic<bool> told = false;
     return told;
 }
 
 void Warn(const QString& path, const QString& why) {
-    bool& told = Told();
-    if (told || !Warning())
+    if (!Warning() || Told().exchange(true))
         return;
-    told = true;
     QString reason = why;
     if (reason.endsWith(QLatin1Char('.')))
         reason.chop(1);
@@ -43,6 +43,14 @@ void SetTraceDirectory(const QString& directory) {
 
 QString TraceDirectory() {
     return Directory();
+}
+
+QString TaggedTraceName(const QString& fileName, const QString& tag) {
+    if (tag.isEmpty())
+        return fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName + QLatin1Char('-') + tag
+                   : fileName.left(dot) + QLatin1Char('-') + tag + fileName.mid(dot);
 }
 
 void SetTraceWarning(std::function<void(const QString& text)> warn) {

@@ -16,6 +16,9 @@ QString TraceDirectory();
 // Told once a run when a trace cannot be written (a folder that cannot be made or written, a
 // full disk, a name that is no regular file): the operation goes on without it.
 void SetTraceWarning(std::function<void(const QString& text)> warn);
+// The trace file name with `tag` before its extension ("Q720_WriteLog-COM1.txt"); the name
+// itself when the tag is empty.
+QString TaggedTraceName(const QString& fileName, const QString& tag);
 
 // The hex dump of every request and response frame of one device operation.
 class CCommLog {

@@ -25,7 +25,9 @@ public:
     explicit CSerialProtocol(const CommSeams& seams);
 
     // Names the trace of this operation (see CCommLog).
-    void OpenTrace(const QString& fileName) { log_.Open(fileName); }
+    void OpenTrace(const QString& fileName) {
+        log_.Open(TaggedTraceName(fileName, seams_.traceTag));
+    }
     // The version command '=' read on this object; 0.0 until then.
     double FirmwareVersion() const { return firmwareVersion_; }
     void SetFirmwareVersion(double version) { firmwareVersion_ = version; }
