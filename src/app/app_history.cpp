@@ -2,6 +2,7 @@
 // instrument operations, and File > History.
 #include "app/app_settings.h"
 #include "app/main_frame.h"
+#include "app/main_status_bar.h"
 #include "app/qx1720_app.h"
 #include "app/single_document.h"
 #include "model/document.h"
@@ -10,7 +11,7 @@
 
 namespace q720 {
 
-void CQX1720App::RecordHistory(HistoryOperation operation) {
+bool CQX1720App::StartHistory() {
     if (!history_) {
         auto warn = [this](const QString& text) {
             messages_.Beep(BeepKind::Warning);
@@ -26,11 +27,34 @@ void CQX1720App::RecordHistory(HistoryOperation operation) {
                                     "%1.")
                          .arg(why));
             historyMissingTold_ = true;
-            return;
+            return false;
         }
+        // A forwarding that failed is one line where the user looks, never a box.
+        auto note = [this](const QString& text) {
+            if (frame_)
+                frame_->StatusBar().SetMessageText(text);
+        };
         history_ = module->makeRecording(HistoryDatabasePath(settings_.Store()),
-                                         QStringLiteral("q720"), warn);
+                                         QStringLiteral("q720"), settings_.Store(), warn, note);
     }
+    return true;
+}
+
+void CQX1720App::ForwardHistory() {
+    // Records that wait from an earlier run go as soon as the window is up; without a shared
+    // history the history module is not even loaded.
+    if (ReadSetting(settings_.Store(), settings::kSharedHistory).isEmpty() || !StartHistory())
+        return;
+    history_->Forward();
+}
+
+bool CQX1720App::HistoryForwarding() const {
+    return history_ && history_->Forwarding();
+}
+
+void CQX1720App::RecordHistory(HistoryOperation operation) {
+    if (!StartHistory())
+        return;
     const uint8_t module = document_->currentModule;
     // The service functions read no parameters: the document's may belong to another instrument.
     if (operation == HistoryOperation::SerialNumberChange ||

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QPrinter;
+class QSettings;
 class QWidget;
 
 namespace q720 {
@@ -29,9 +30,16 @@ enum class BoxIcon;
 class IHistoryRecording {
 public:
     virtual ~IHistoryRecording() = default;
-    // `config` is null for the service functions, which read no parameters.
+    // `config` is null for the service functions, which read no parameters. Forwards the
+    // record to the team's shared history, when one is set, as Forward does.
     virtual void Record(HistoryOperation operation, const CDeviceInfo& device,
                         const CConfig* config, const QString& file) = 0;
+    // Forwards the records that wait to the shared history off the window's thread: returns at
+    // once, and a failure is one line for the message pane.
+    virtual void Forward() = 0;
+    // Whether a forwarding of this program still runs: it may be blocked in the network, so
+    // the program then ends without running its exit handlers under it.
+    virtual bool Forwarding() const = 0;
 };
 
 // Print Setup, Print and Print Preview, with the printer they share (made when first needed;
@@ -55,9 +63,12 @@ using HistoryWarning = std::function<void(const QString& text, BoxIcon icon)>;
 
 struct DesktopHistoryModule {
     ModuleStamp stamp;
+    // `settings` name the shared history, if any; `warn` tells a record that could not be made
+    // (a box), `note` a forwarding that failed (one line in the message pane).
     std::unique_ptr<IHistoryRecording> (*makeRecording)(
-        const QString& databasePath, const QString& program,
-        std::function<void(const QString& text)> warn);
+        const QString& databasePath, const QString& program, const QSettings& settings,
+        std::function<void(const QString& text)> warn,
+        std::function<void(const QString& text)> note);
     // File > History: the parameters of the record the user opened; nothing when none was or
     // it could not be read (told through `warn`).
     std::optional<CConfig> (*choose)(const QString& databasePath, QWidget* parent,

@@ -2,6 +2,7 @@
 // the History window's choice of a record.
 #include "app/history_part.h"
 
+#include "app/history_forwarding.h"
 #include "app/history_window.h"
 #include "history/history_recorder.h"
 #include "model/config_file.h"
@@ -15,25 +16,37 @@ namespace {
 
 class Recording final : public IHistoryRecording {
 public:
-    Recording(QString databasePath, QString program, HistoryRecorder::Warn warn)
-        : recorder_(std::move(databasePath), std::move(program), std::move(warn)) {}
+    Recording(const QString& databasePath, QString program, std::optional<SharedTarget> target,
+              HistoryRecorder::Warn warn, std::function<void(const QString&)> note)
+        : recorder_(databasePath, std::move(program), std::move(warn)),
+          forwarding_(databasePath, std::move(target), std::move(note)) {}
 
     void Record(HistoryOperation operation, const CDeviceInfo& device, const CConfig* config,
                 const QString& file) override {
-        if (config)
-            recorder_.Record(operation, device, *config, file);
-        else
-            recorder_.Record(operation, device);
+        const bool recorded = config ? recorder_.Record(operation, device, *config, file)
+                                     : recorder_.Record(operation, device);
+        if (recorded)
+            forwarding_.Forward();
     }
+    void Forward() override { forwarding_.Forward(); }
+    bool Forwarding() const override { return BackgroundForwarding::UnderWay(); }
 
 private:
     HistoryRecorder recorder_;
+    BackgroundForwarding forwarding_;
 };
 
 std::unique_ptr<IHistoryRecording> MakeRecording(const QString& databasePath,
-                                                 const QString& program,
-                                                 std::function<void(const QString&)> warn) {
-    return std::make_unique<Recording>(databasePath, program, std::move(warn));
+                                                 const QString& program, const QSettings& settings,
+                                                 std::function<void(const QString&)> warn,
+                                                 std::function<void(const QString&)> note) {
+    // An address that cannot be used is told once, as the first forwarding would fail.
+    QString error;
+    std::optional<SharedTarget> target = SharedTargetOf(settings, error);
+    if (!error.isEmpty())
+        note(error);
+    return std::make_unique<Recording>(databasePath, program, std::move(target), std::move(warn),
+                                       std::move(note));
 }
 
 std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -106,5 +107,12 @@ int main(int argc, char** argv) {
         MeasureThenExit(app, cycles);
     const int status = started ? qapp.exec() : 1;
     app.ExitInstance();
+    // Everything is stored and the instrument let go by now. A forwarding to the shared history
+    // may still wait in the network, where the exit handlers would pull its connection from
+    // under it; stopped anywhere, it loses nothing and forwards nothing twice.
+    if (app.HistoryForwarding()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

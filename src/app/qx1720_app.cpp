@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileOpenEvent>
 #include <QPageLayout>
+#include <QTimer>
 #include <algorithm>
 
 namespace q720 {
@@ -141,6 +142,7 @@ bool CQX1720App::InitInstance(const StartupOptions& options) {
     frame_->ActivateFrame(WindowPlacement::ShowNormal);
     frame_->repaint();
     frame_->setAcceptDrops(true);
+    QTimer::singleShot(0, frame_.get(), [this] { ForwardHistory(); });
     return true;
 }
 

@@ -84,6 +84,11 @@ public:
     // Adds the completed operation on the document's instrument to the commissioning history.
     // A history that cannot be written is told once a run, and never stops the program.
     void RecordHistory(HistoryOperation operation);
+    // Forwards the records that wait to the team's shared history, when one is set, off the
+    // window's thread.
+    void ForwardHistory();
+    // Whether a forwarding still runs (perhaps blocked in the network).
+    bool HistoryForwarding() const;
 
     // Print Setup, Print and Print Preview, from their module loaded when first needed; null,
     // with the reason told, when it cannot be loaded.
@@ -96,6 +101,8 @@ public:
 
 private:
     void ReadSettings();
+    // The history module's recording, made when first needed; false (told) without the module.
+    bool StartHistory();
     void OpenCommPort();
     bool StartSimulation(const QString& options);
     // Opens (or closes) what the Interface dialog chose and keeps a new device for the number;

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTimer>
 
 using namespace q720;
@@ -93,9 +94,9 @@ TEST(DesktopModules, LoadFromTheProgramsModuleFolderAndWork) {
     device.serialNumber = 4711;
     CConfig config;
     config.machineFactor = 3.0;
-    history
-        ->makeRecording(database, QStringLiteral("q720"),
-                        [&warnings](const QString& text) { warnings << text; })
+    const QSettings settings(dir.Path("settings.ini"), QSettings::IniFormat);
+    const auto tell = [&warnings](const QString& text) { warnings << text; };
+    history->makeRecording(database, QStringLiteral("q720"), settings, tell, tell)
         ->Record(HistoryOperation::ReadParameters, device, &config, QStringLiteral("/a.qxc"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     HistoryStore store;
