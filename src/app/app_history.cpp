@@ -29,6 +29,7 @@ bool CQX1720App::StartHistory() {
             historyMissingTold_ = true;
             return false;
         }
+        historyModule_ = module;
         // A forwarding that failed is one line where the user looks, never a box.
         auto note = [this](const QString& text) {
             if (frame_)
@@ -49,7 +50,8 @@ void CQX1720App::ForwardHistory() {
 }
 
 bool CQX1720App::HistoryForwarding() const {
-    return history_ && history_->Forwarding();
+    // The History window reads the shared history without recording anything.
+    return historyModule_ && historyModule_->serverWorkUnderWay();
 }
 
 void CQX1720App::RecordHistory(HistoryOperation operation) {
@@ -78,8 +80,9 @@ void CQX1720App::OnFileHistory() {
              BoxIcon::Warning);
         return;
     }
-    const std::optional<CConfig> config =
-        module->choose(HistoryDatabasePath(settings_.Store()), frame_.get(), warn);
+    historyModule_ = module;
+    const std::optional<CConfig> config = module->chooseShared(
+        HistoryDatabasePath(settings_.Store()), settings_.Store(), frame_.get(), warn);
     if (!config)
         return;
     if (!documents_->SaveModified())

@@ -37,9 +37,6 @@ public:
     // Forwards the records that wait to the shared history off the window's thread: returns at
     // once, and a failure is one line for the message pane.
     virtual void Forward() = 0;
-    // Whether a forwarding of this program still runs: it may be blocked in the network, so
-    // the program then ends without running its exit handlers under it.
-    virtual bool Forwarding() const = 0;
 };
 
 // Print Setup, Print and Print Preview, with the printer they share (made when first needed;
@@ -73,6 +70,12 @@ struct DesktopHistoryModule {
     // it could not be read (told through `warn`).
     std::optional<CConfig> (*choose)(const QString& databasePath, QWidget* parent,
                                      const HistoryWarning& warn);
+    // The same, with the team's shared history of `settings` shown once its server answers.
+    std::optional<CConfig> (*chooseShared)(const QString& databasePath, const QSettings& settings,
+                                           QWidget* parent, const HistoryWarning& warn);
+    // Whether the module's work with the shared history (forwarding, reading) still runs: it
+    // may be blocked in the network, so the program then ends without its exit handlers.
+    bool (*serverWorkUnderWay)();
 };
 
 struct DesktopPrintingModule {

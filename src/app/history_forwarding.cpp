@@ -1,5 +1,6 @@
 #include "app/history_forwarding.h"
 
+#include "app/server_work.h"
 #include "history/history_forwarder.h"
 #include "history/server_deadline.h"
 #include "model/string_table.h"
@@ -10,13 +11,6 @@
 #include <thread>
 
 namespace q720 {
-
-namespace {
-
-// Forwardings running in this program, those given up at their deadline included.
-std::atomic<int> underWay{0};
-
-} // namespace
 
 struct BackgroundForwarding::State {
     QString databasePath;
@@ -53,10 +47,6 @@ BackgroundForwarding::~BackgroundForwarding() {
     state_->receiver = nullptr;
 }
 
-bool BackgroundForwarding::UnderWay() {
-    return underWay.load() > 0;
-}
-
 void BackgroundForwarding::Forward() {
     if (!state_->target)
         return;
@@ -68,19 +58,18 @@ void BackgroundForwarding::Forward() {
         }
         state_->running = true;
     }
-    ++underWay;
-    std::thread([state = state_] {
+    std::thread([state = state_, work = std::make_shared<ServerWork>()] {
         for (;;) {
             ForwardResult result;
             bool answered = false;
-            ++underWay; // the worker below, which may outlive its deadline
             const bool inTime = RunWithDeadline(
-                [state, &result](const std::function<bool()>& connected) {
+                // The worker may outlive its deadline, and is counted as long as it runs.
+                [state, &result,
+                 worker = std::make_shared<ServerWork>()](const std::function<bool()>& connected) {
                     ForwardResult done = ForwardWaiting(state->databasePath, *state->target,
                                                         &state->stop, connected);
                     if (connected())
                         result = done;
-                    --underWay;
                 },
                 kDeadlineMs, false, &answered);
             if (!inTime)
@@ -96,7 +85,6 @@ void BackgroundForwarding::Forward() {
             }
             state->again = false;
         }
-        --underWay;
     }).detach();
 }
 

@@ -16,6 +16,7 @@ namespace q720 {
 // forwarding runs at a time; one asked for meanwhile runs after it, so that a record made during
 // a forwarding is not left behind. A server that has not answered within kDeadlineMs is given
 // up for this time (its records wait, and go with the next forwarding) and told as one line.
+// Each forwarding counts as server work (server_work.h) until its thread ends.
 class BackgroundForwarding {
 public:
     static constexpr int kDeadlineMs = 3000;
@@ -30,10 +31,6 @@ public:
     // Starts a forwarding, or asks for another after the one under way; nothing without a
     // shared history.
     void Forward();
-
-    // Whether any forwarding of this program still runs, given up or not: it may be blocked in
-    // the network, where the program's exit handlers would pull its connection from under it.
-    static bool UnderWay();
 
 private:
     struct State;

@@ -109,28 +109,33 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     if (IdAt(index.row()) == 0)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return index.column() == Record || index.column() == SerialNumber ||
-                       index.column() == Firmware
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant();
+        return Cell(texts_, nullptr, Column(index.column()), role);
     if (role != Qt::DisplayRole)
         return {};
-    const HistoryRecord* r = At(index.row());
-    if (!r)
+    return Cell(texts_, At(index.row()), Column(index.column()), role);
+}
+
+QVariant HistoryModel::Cell(const RecordTexts& texts, const HistoryRecord* r, Column column,
+                            int role) {
+    if (role == Qt::TextAlignmentRole)
+        return column == Record || column == SerialNumber || column == Firmware
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
+    if (role != Qt::DisplayRole || !r)
         return {};
-    switch (index.column()) {
+    switch (column) {
     case Record:
         return QString::number(r->id);
     case Time:
-        return texts_.Time(*r);
+        return texts.Time(*r);
     case Operation:
-        return texts_.Operation(r->operation);
+        return texts.Operation(r->operation);
     case Type:
-        return texts_.Type(*r);
+        return texts.Type(*r);
     case SerialNumber:
         return QString::number(r->serialNumber);
     case Firmware:
-        return texts_.Firmware(r->firmware);
+        return texts.Firmware(r->firmware);
     case Program:
         return RecordTexts::Program(*r);
     case File:

@@ -25,6 +25,10 @@ public:
     bool Show(HistoryStore& store, std::optional<int32_t> serialNumber);
     // The id of the record in `row`; 0 when there is none.
     int64_t IdAt(int row) const;
+    // What `column` shows of `record` in `role` (display text or alignment); the shared
+    // history's rows show the same.
+    static QVariant Cell(const RecordTexts& texts, const HistoryRecord* record, Column column,
+                         int role);
     // Told the store's Error() when rows met later cannot be read.
     std::function<void(const QString& error)> failed;
 

@@ -4,6 +4,7 @@
 
 #include "app/history_forwarding.h"
 #include "app/history_window.h"
+#include "app/server_work.h"
 #include "history/history_recorder.h"
 #include "model/config_file.h"
 #include "model/constants.h"
@@ -29,7 +30,6 @@ public:
             forwarding_.Forward();
     }
     void Forward() override { forwarding_.Forward(); }
-    bool Forwarding() const override { return BackgroundForwarding::UnderWay(); }
 
 private:
     HistoryRecorder recorder_;
@@ -49,27 +49,11 @@ std::unique_ptr<IHistoryRecording> MakeRecording(const QString& databasePath,
                                        std::move(note));
 }
 
-std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
-                              const HistoryWarning& warn) {
-    // Looking makes no history and sets no damaged one aside; recording does.
-    HistoryStore store;
-    if (!store.Open(databasePath, HistoryStore::Access::Look)) {
-        warn(store.Error(), BoxIcon::Warning);
-        return std::nullopt;
-    }
-    // Looking reads only what it shows. A history whose newest record cannot be read (damaged
-    // from the start) is one warning and no window, as one that cannot be opened.
-    if (!store.Page({}, HistoryStore::kFromTheNewest, 1)) {
-        warn(store.Error(), BoxIcon::Warning);
-        return std::nullopt;
-    }
-    HistoryWindow window(store, parent);
-    if (window.exec() != QDialog::Accepted)
-        return std::nullopt;
-
-    const std::optional<HistoryRecord> record = store.Load(window.ChosenRecord());
+// The parameters of the record opened: one without them, or whose set cannot be loaded, is told.
+std::optional<CConfig> ParametersOf(const std::optional<HistoryRecord>& record,
+                                    const QString& error, const HistoryWarning& warn) {
     if (!record) {
-        warn(store.Error(), BoxIcon::Warning);
+        warn(error, BoxIcon::Warning);
         return std::nullopt;
     }
     if (record->parameters.isEmpty()) {
@@ -84,11 +68,55 @@ std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
     return config;
 }
 
+std::optional<CConfig> ChooseFrom(const QString& databasePath,
+                                  const std::optional<SharedTarget>& shared, QWidget* parent,
+                                  const HistoryWarning& warn) {
+    // Looking makes no history and sets no damaged one aside; recording does.
+    HistoryStore store;
+    if (!store.Open(databasePath, HistoryStore::Access::Look)) {
+        warn(store.Error(), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    // Looking reads only what it shows. A history whose newest record cannot be read (damaged
+    // from the start) is one warning and no window, as one that cannot be opened.
+    if (!store.Page({}, HistoryStore::kFromTheNewest, 1)) {
+        warn(store.Error(), BoxIcon::Warning);
+        return std::nullopt;
+    }
+    HistoryWindow window(store, parent, shared);
+    if (window.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (window.SharedChosen())
+        return ParametersOf(window.ChosenShared(), window.SharedError(), warn);
+    const std::optional<HistoryRecord> record = store.Load(window.ChosenRecord());
+    return ParametersOf(record, store.Error(), warn);
+}
+
+std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
+                              const HistoryWarning& warn) {
+    return ChooseFrom(databasePath, std::nullopt, parent, warn);
+}
+
+std::optional<CConfig> ChooseShared(const QString& databasePath, const QSettings& settings,
+                                    QWidget* parent, const HistoryWarning& warn) {
+    // An address that cannot be used is the window's status line, as a server that is away.
+    QString error;
+    std::optional<SharedTarget> target = SharedTargetOf(settings, error);
+    return ChooseFrom(databasePath, target, parent, warn);
+}
+
+bool ServerWorkUnderWay() {
+    return ServerWork::UnderWay();
+}
+
 } // namespace
 
 const DesktopHistoryModule* LinkedDesktopHistory() {
-    static const DesktopHistoryModule table{
-        {kApplicationVersion, sizeof(DesktopHistoryModule)}, &MakeRecording, &Choose};
+    static const DesktopHistoryModule table{{kApplicationVersion, sizeof(DesktopHistoryModule)},
+                                            &MakeRecording,
+                                            &Choose,
+                                            &ChooseShared,
+                                            &ServerWorkUnderWay};
     return &table;
 }
 

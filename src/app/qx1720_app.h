@@ -119,6 +119,8 @@ private:
     std::unique_ptr<SingleDocument> documents_;
     std::unique_ptr<CQX1720_MainFrame> frame_;
     std::unique_ptr<IHistoryRecording> history_;
+    // The history module once recording or File > History used it; null until then.
+    const DesktopHistoryModule* historyModule_ = nullptr;
     bool historyMissingTold_ = false;
 };
 

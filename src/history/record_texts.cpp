@@ -43,6 +43,14 @@ QString RecordTexts::Program(const HistoryRecord& record) {
     return PrintableText(record.program);
 }
 
+QString RecordTexts::Pc(const HistoryRecord& record) {
+    return PrintableText(record.pc);
+}
+
+QString RecordTexts::User(const HistoryRecord& record) {
+    return PrintableText(record.user);
+}
+
 QString RecordTexts::File(const HistoryRecord& record) {
     return PrintableText(QDir::toNativeSeparators(record.file));
 }

@@ -26,6 +26,9 @@ public:
     QString Firmware(double firmware) const;
     static QString Program(const HistoryRecord& record);
     static QString File(const HistoryRecord& record);
+    // Who made it: a team's listing shows them.
+    static QString Pc(const HistoryRecord& record);
+    static QString User(const HistoryRecord& record);
 
 private:
     LocalTimeText localTime_;
