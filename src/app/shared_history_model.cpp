@@ -99,10 +99,11 @@ const HistoryRecord* SharedHistoryModel::RecordAt(int row) const {
 }
 
 bool SharedHistoryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !atEnd_ && !asked_.count(int(starts_.size()) - 1);
+    return !parent.isValid() && !atEnd_;
 }
 
 void SharedHistoryModel::fetchMore(const QModelIndex& parent) {
+    // Once: the next page may be on its way already.
     if (canFetchMore(parent))
         Ask(int(starts_.size()) - 1);
 }

@@ -241,3 +241,42 @@ TEST_F(SharedHistoryWindow, ASilentServerIsAStatusLineAndHoldsNothingUp) {
                                              "counted, though nothing was recorded";
     EXPECT_TRUE(messages.Boxes().empty());
 }
+
+// More pages than the window keeps: each read as the view reaches the end, and one scrolled
+// back to read again from where it starts.
+TEST_F(SharedHistoryWindow, ReadsPagesAsScrolledToAndAgainWhenScrolledBack) {
+    constexpr int kRecords = 2600;
+    {
+        std::vector<HistoryRecord> lab;
+        for (int i = 1; i <= kRecords; ++i) {
+            HistoryRecord r = Made(1000 + i % 7, 1.0);
+            r.id = i;
+            r.time = r.time.addSecs(i * 10);
+            r.identity = NewRecordIdentity();
+            r.pc = "lab-pc";
+            r.user = "anna";
+            lab.push_back(r);
+        }
+        SharedHistory shared;
+        ASSERT_TRUE(shared.Open(target_)) << shared.Error().toStdString();
+        ASSERT_TRUE(shared.Forward(lab)) << shared.Error().toStdString();
+    }
+    HistoryStore store;
+    ASSERT_TRUE(store.Open(dir.Path("history.sqlite"), HistoryStore::Access::Look));
+    HistoryWindow w(store, nullptr, target_);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ShowsShared() && Rows(w) > 0; }, 20000));
+    QAbstractItemModel& rows = *w.Rows().model();
+    while (rows.canFetchMore({})) {
+        const int had = Rows(w);
+        rows.fetchMore({});
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Rows(w) > had || !rows.canFetchMore({}); }, 20000));
+    }
+    ASSERT_EQ(Rows(w), kRecords);
+    EXPECT_EQ(Cell(w, kRecords - 1, Column::Record), "1") << "the last page is kept";
+    // Blank until the page is there again.
+    for (const auto& [row, record] : {std::pair{0, "2600"}, {300, "2300"}, {2599, "1"}})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(w, row, Column::Record) == record; }, 20000))
+            << row;
+    EXPECT_EQ(Rows(w), kRecords);
+}
