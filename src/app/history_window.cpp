@@ -35,7 +35,11 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
     top->addWidget(label);
     top->addWidget(filter_);
     top->addStretch(1);
-    top->addWidget(status_);
+    // A shared history's status names the server and can hold its words: a line of its own,
+    // wrapped, never widening the window.
+    if (!shared)
+        top->addWidget(status_);
+    status_->setWordWrap(shared.has_value());
 
     rows_ = new QTreeView(this);
     rows_->setObjectName(QStringLiteral("historyRows"));
@@ -61,6 +65,8 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    if (shared)
+        layout->addWidget(status_);
     layout->addWidget(rows_, 1);
     layout->addWidget(buttons);
 
