@@ -69,7 +69,8 @@ std::optional<CConfig> ParametersOf(const std::optional<HistoryRecord>& record,
 }
 
 std::optional<CConfig> ChooseFrom(const QString& databasePath,
-                                  const std::optional<SharedTarget>& shared, QWidget* parent,
+                                  const std::optional<SharedTarget>& shared,
+                                  const QString& addressError, QWidget* parent,
                                   const HistoryWarning& warn) {
     // Looking makes no history and sets no damaged one aside; recording does.
     HistoryStore store;
@@ -83,7 +84,7 @@ std::optional<CConfig> ChooseFrom(const QString& databasePath,
         warn(store.Error(), BoxIcon::Warning);
         return std::nullopt;
     }
-    HistoryWindow window(store, parent, shared);
+    HistoryWindow window(store, parent, shared, addressError);
     if (window.exec() != QDialog::Accepted)
         return std::nullopt;
     if (window.SharedChosen())
@@ -94,15 +95,15 @@ std::optional<CConfig> ChooseFrom(const QString& databasePath,
 
 std::optional<CConfig> Choose(const QString& databasePath, QWidget* parent,
                               const HistoryWarning& warn) {
-    return ChooseFrom(databasePath, std::nullopt, parent, warn);
+    return ChooseFrom(databasePath, std::nullopt, {}, parent, warn);
 }
 
 std::optional<CConfig> ChooseShared(const QString& databasePath, const QSettings& settings,
                                     QWidget* parent, const HistoryWarning& warn) {
     // An address that cannot be used is the window's status line, as a server that is away.
     QString error;
-    std::optional<SharedTarget> target = SharedTargetOf(settings, error);
-    return ChooseFrom(databasePath, target, parent, warn);
+    const std::optional<SharedTarget> target = SharedTargetOf(settings, error);
+    return ChooseFrom(databasePath, target, error, parent, warn);
 }
 
 bool ServerWorkUnderWay() {

@@ -18,8 +18,9 @@
 namespace q720 {
 
 HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
-                             std::optional<SharedTarget> shared)
+                             std::optional<SharedTarget> shared, const QString& addressError)
     : QDialog(parent), store_(store) {
+    const bool team = shared || !addressError.isEmpty();
     setWindowTitle(LoadText(IDS_HISTORY_CAPTION));
     setObjectName(QStringLiteral("historyWindow"));
 
@@ -37,9 +38,9 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
     top->addStretch(1);
     // A shared history's status names the server and can hold its words: a line of its own,
     // wrapped, never widening the window.
-    if (!shared)
+    if (!team)
         top->addWidget(status_);
-    status_->setWordWrap(shared.has_value());
+    status_->setWordWrap(team);
 
     rows_ = new QTreeView(this);
     rows_->setObjectName(QStringLiteral("historyRows"));
@@ -65,11 +66,15 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    if (shared)
+    if (team)
         layout->addWidget(status_);
     layout->addWidget(rows_, 1);
     layout->addWidget(buttons);
 
+    if (!addressError.isEmpty()) {
+        sharedState_ = IDS_HISTORY_LOCAL_SHARED_FAILED;
+        sharedError_ = addressError;
+    }
     if (shared) {
         sharedState_ = IDS_HISTORY_LOCAL_ASKING;
         reader_ = std::make_unique<SharedHistoryReader>(
@@ -143,7 +148,7 @@ void HistoryWindow::Refill() {
         status_->setText(store_.Error());
         return;
     }
-    if (shared_)
+    if (sharedState_)
         ShowLocal(sharedState_, sharedError_);
     else
         status_->setText(LocalCountText(store_.Count(serial)));

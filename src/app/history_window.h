@@ -30,8 +30,10 @@ namespace q720 {
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
+    // `addressError`: why the shared history's address cannot be used, told in the status.
     explicit HistoryWindow(HistoryStore& store, QWidget* parent = nullptr,
-                           std::optional<SharedTarget> shared = std::nullopt);
+                           std::optional<SharedTarget> shared = std::nullopt,
+                           const QString& addressError = {});
     ~HistoryWindow() override;
 
     // The local record chosen with Open; 0 when none was, or a shared one was.
@@ -72,7 +74,7 @@ private:
     bool sharedOpen_ = false;
     bool answered_ = false;
     bool loading_ = false;
-    int sharedState_ = 0;
+    int sharedState_ = 0; // the status's text for the shared history; 0 without one
     QString sharedError_;
     uint64_t counts_ = 0; // the count asked last; older ones are dropped
     std::optional<HistoryRecord> chosenShared_;

@@ -280,3 +280,18 @@ TEST_F(SharedHistoryWindow, ReadsPagesAsScrolledToAndAgainWhenScrolledBack) {
             << row;
     EXPECT_EQ(Rows(w), kRecords);
 }
+
+// An address that cannot be used is the status line too, its password masked; no box.
+TEST_F(SharedHistoryWindow, AnAddressThatCannotBeUsedIsAStatusLine) {
+    Set("Settings", "SharedHistory", "postgresql://q720:secret@db.example/");
+    ASSERT_TRUE(Start());
+    WhenModal<HistoryWindow>([&](HistoryWindow& w) {
+        EXPECT_TRUE(w.Status().text().startsWith(
+            "Local history of this PC: 0 records. The shared history's address "))
+            << w.Status().text().toStdString();
+        EXPECT_FALSE(w.Status().text().contains("secret"));
+        w.reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_FILE_HISTORY));
+    EXPECT_TRUE(messages.Boxes().empty());
+}
