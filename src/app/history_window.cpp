@@ -162,8 +162,10 @@ QString HistoryWindow::LocalCountText(std::optional<int64_t> count) const {
 
 QString HistoryWindow::WaitingText() {
     const std::optional<int64_t> waiting = store_.WaitingCount();
-    return waiting && *waiting > 0 ? LoadText(IDS_HISTORY_WAITING).arg(QLocale().toString(*waiting))
-                                   : QString();
+    if (!waiting || *waiting <= 0)
+        return {};
+    return *waiting == 1 ? LoadText(IDS_HISTORY_WAITING_ONE)
+                         : LoadText(IDS_HISTORY_WAITING).arg(QLocale().toString(*waiting));
 }
 
 void HistoryWindow::ShowLocal(int stateText, const QString& error) {

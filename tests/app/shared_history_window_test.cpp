@@ -108,12 +108,12 @@ TEST_F(SharedHistoryWindow, ShowsTheLocalRecordsAtOnceThenEveryPcsWithPcAndUser)
     EXPECT_EQ(w.Rows().model()->columnCount(), HistoryModel::Count);
     EXPECT_EQ(w.Status().text(), "Local history of this PC: 2 records; asking the shared history " +
                                      target_.shown +
-                                     "...; 1 of this PC's records wait to be forwarded");
+                                     "...; 1 record of this PC waits to be forwarded");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ShowsShared() && Rows(w) == 3; }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Status().text().startsWith("Shared"); }, 20000));
     EXPECT_EQ(w.Status().text(), "Shared history " + target_.shown +
-                                     ": 3 records; 1 of this PC's records wait to be forwarded");
+                                     ": 3 records; 1 record of this PC waits to be forwarded");
     const QAbstractItemModel& rows = *w.Rows().model();
     EXPECT_EQ(rows.headerData(Column::Pc, Qt::Horizontal).toString(), "PC");
     EXPECT_EQ(rows.headerData(Column::User, Qt::Horizontal).toString(), "User");
@@ -230,7 +230,7 @@ TEST_F(SharedHistoryWindow, ASilentServerIsAStatusLineAndHoldsNothingUp) {
             QTest::qWaitFor([&] { return w.Status().text().contains("did not answer"); }, 20000));
         EXPECT_EQ(w.Status().text(), "Local history of this PC: 1 records; the shared history " +
                                          MaskedUri(uri) +
-                                         " did not answer; 1 of this PC's records wait to be "
+                                         " did not answer; 1 record of this PC waits to be "
                                          "forwarded");
         EXPECT_EQ(Rows(w), 1);
         EXPECT_FALSE(w.ShowsShared());
