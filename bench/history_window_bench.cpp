@@ -1,8 +1,10 @@
 // File > History of the desktop program on a given history database, once per run: the time
 // from the command until the window's list has painted its first rows, and the program's
 // resident memory before the command. bench/history_scale_bench.py runs it on a large history
-// and, alternately, on an empty one as the reference, and takes its peak memory.
-//   q720_history_window_bench DATABASE
+// and, alternately, on an empty one as the reference, and takes its peak memory. With a shared
+// history's address, the rows waited for are the shared ones, which the window shows once the
+// server has answered (bench/shared_history_bench.py).
+//   q720_history_window_bench DATABASE [SHARED_URI]
 // Prints one line: first_rows_ms=... rows=... before_mib=...
 #include "app/app_settings.h"
 #include "app/main_frame.h"
@@ -39,7 +41,7 @@ double StatusMiB(const char* field) {
 // first paint at all), then closes the window once that paint is done.
 class FirstRows : public QObject {
 public:
-    explicit FirstRows(QElapsedTimer& clock) : clock_(clock) {}
+    FirstRows(QElapsedTimer& clock, bool shared) : clock_(clock), shared_(shared) {}
     double ms = -1;
     int rows = 0;
 
@@ -57,6 +59,8 @@ protected:
             rows = view->model()->rowCount();
             if (rows == 0 && view->model()->canFetchMore({}))
                 return; // painted before its rows came
+            if (shared_ && !ShowsWhoMadeEachRecord(*view->model()))
+                return; // this PC's records, shown while the server is asked
             ms = double(clock_.nsecsElapsed()) / 1e6;
             // The window comes from the history module, as in the program.
             if (auto* window = qobject_cast<QDialog*>(view->window()))
@@ -66,14 +70,24 @@ protected:
     }
 
 private:
+    // Only a shared history's rows name the PC and the user that made each record.
+    static bool ShowsWhoMadeEachRecord(const QAbstractItemModel& model) {
+        const QString pc = q720::LoadText(q720::IDS_HISTORY_MADE_BY_COLUMNS).section('|', 0, 0);
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == pc)
+                return true;
+        return false;
+    }
+
     QElapsedTimer& clock_;
+    bool shared_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: q720_history_window_bench DATABASE\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: q720_history_window_bench DATABASE [SHARED_URI]\n", stderr);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM",
@@ -83,6 +97,10 @@ int main(int argc, char** argv) {
     q720::AppSettings settings(home.filePath(QStringLiteral("settings.ini")));
     settings.SetValue(QStringLiteral("Settings"), QStringLiteral("HistoryDatabase"),
                       QFile::decodeName(argv[1]));
+    const bool shared = argc == 3;
+    if (shared)
+        settings.SetValue(QStringLiteral("Settings"), QStringLiteral("SharedHistory"),
+                          QString::fromUtf8(argv[2]));
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
     if (!app.InitInstance({})) {
@@ -96,7 +114,7 @@ int main(int argc, char** argv) {
         std::_Exit(1);
     });
     QElapsedTimer clock;
-    FirstRows first(clock);
+    FirstRows first(clock, shared);
     double before = 0;
     QTimer::singleShot(200, [&] {
         before = StatusMiB("VmRSS:");

@@ -13,7 +13,9 @@ Listing: `q720ctl history --serial N` from a shared database of RECORDS (1,000,0
 which SERIAL_RECORDS (1,000) belong to N, against the same listing from a database that holds
 only those records (both built on the server with generate_series); the median of ROUNDS runs
 each, alternating. Goal: at most 2 x. Then the whole large history with --json once, for the
-peak memory of a streamed listing. Goal: below 50 MiB.
+peak memory of a streamed listing. Goal: below 50 MiB. And File > History on both shared
+histories (q720_history_window_bench, offscreen): the time until the shared rows are painted and
+the program's peak memory. Goal: within 0.3 s and below 60 MiB, as on a local history.
 Usage: shared_history_bench.py BIN_DIR [ROUNDS] [RECORDS]
 """
 import atexit
@@ -35,6 +37,9 @@ SERIAL = 10_000_001
 SERIAL_RECORDS = 1_000
 LIST_RATIO_GOAL = 2.0
 LIST_MIB_GOAL = 50
+# File > History: the first rows within 0.3 s, the program below 60 MiB, as on a local history.
+WINDOW_MS_GOAL = 300
+WINDOW_MIB_GOAL = 60
 
 
 def as_server_user(argv):
@@ -158,7 +163,7 @@ def forwarding(folder, server, ctl):
     return ok
 
 
-def listing(folder, server, ctl, rounds, records):
+def listing(folder, server, ctl, rounds, records, bin_dir):
     # The shared tables as the program makes them: from the forwarding's database.
     for name, count, every in (("big", records, records // SERIAL_RECORDS),
                                ("small", SERIAL_RECORDS, 1)):
@@ -185,7 +190,36 @@ def listing(folder, server, ctl, rounds, records):
     memory_ok = mib < LIST_MIB_GOAL
     print(f"Listing all {records:,} shared records (--json): {seconds:.1f} s, peak {mib:.0f} MiB; "
           f"goal below {LIST_MIB_GOAL} MiB: {'met' if memory_ok else 'MISSED'}")
-    return ok and memory_ok
+    window_ok = window(folder, server, bin_dir, rounds, records)
+    return ok and memory_ok and window_ok
+
+
+def window(folder, server, bin_dir, rounds, records):
+    """File > History on the large shared history against the same window on the one holding
+    only one instrument's records: the time until the shared rows are painted (the server asked
+    and its first page read) and the program's peak memory."""
+    bench = os.path.join(bin_dir, "q720_history_window_bench")
+    local = os.path.join(folder, "no-local-history.sqlite")  # this PC has recorded nothing
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    results = {name: [] for name in ("big", "small")}
+    for _ in range(rounds):
+        for name in results:
+            with tempfile.NamedTemporaryFile(mode="r") as peak:
+                proc = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name, bench, local,
+                                       server.uri(name)], env=env, capture_output=True, text=True)
+                if proc.returncode != 0:
+                    sys.exit(f"{bench}: status {proc.returncode}\n{proc.stderr}")
+                fields = dict(f.split("=") for f in proc.stdout.split())
+                results[name].append((float(fields["first_rows_ms"]),
+                                      int(peak.read().split()[-1]) / 1024))
+    big_ms, small_ms = (statistics.median(r[0] for r in results[n]) for n in ("big", "small"))
+    big_mib, small_mib = (statistics.median(r[1] for r in results[n]) for n in ("big", "small"))
+    ok = big_ms <= WINDOW_MS_GOAL and big_mib < WINDOW_MIB_GOAL
+    print(f"File > History on {records:,} shared records: first shared rows in {big_ms:.0f} ms "
+          f"({small_ms:.0f} ms on {SERIAL_RECORDS:,}), program peak {big_mib:.1f} MiB "
+          f"({small_mib:.1f} MiB); goal within {WINDOW_MS_GOAL} ms and below "
+          f"{WINDOW_MIB_GOAL} MiB: {'met' if ok else 'MISSED'}")
+    return ok
 
 
 def main():
@@ -200,7 +234,7 @@ def main():
     atexit.register(shutil.rmtree, folder, True)
     server = Server(folder)
     forward_ok = forwarding(folder, server, ctl)
-    list_ok = listing(folder, server, ctl, rounds, records)
+    list_ok = listing(folder, server, ctl, rounds, records, bin_dir)
     return 0 if forward_ok and list_ok else 1
 
 
