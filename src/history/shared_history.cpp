@@ -1,6 +1,6 @@
 #include "history/shared_history.h"
 
-#include "history/recorded_time.h"
+#include "history/record_pages.h"
 #include "model/string_table.h"
 
 #include <QSqlDatabase>
@@ -40,24 +40,6 @@ constexpr char kColumns[] =
     " to_char(recorded_at AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'),"
     " operation, model, serial_number, firmware, program, file, %1, uid::text, pc, user_name,"
     " seq FROM q720_records";
-
-HistoryRecord FromRow(const QSqlQuery& q, bool withParameters) {
-    HistoryRecord r;
-    r.id = q.value(0).toLongLong();
-    r.time = ParseRecordedTime(q.value(1).toString());
-    r.operation = static_cast<HistoryOperation>(q.value(2).toInt());
-    r.model = q.value(3).toByteArray();
-    r.serialNumber = q.value(4).toInt();
-    r.firmware = q.value(5).toDouble();
-    r.program = q.value(6).toString();
-    r.file = q.value(7).toString();
-    if (withParameters)
-        r.parameters = q.value(8).toByteArray();
-    r.identity = q.value(9).toString();
-    r.pc = q.value(10).toString();
-    r.user = q.value(11).toString();
-    return r;
-}
 
 } // namespace
 
@@ -270,7 +252,7 @@ std::optional<std::vector<HistoryRecord>> SharedHistory::Page(std::optional<int3
     std::vector<HistoryRecord> records;
     records.reserve(size_t(std::max(count, 0)));
     while (q.next()) {
-        records.push_back(FromRow(q, false));
+        records.push_back(RecordFromQuery(q, false, true));
         position.time = q.value(1).toString();
         position.sequence = q.value(12).toLongLong();
     }
@@ -314,7 +296,7 @@ std::optional<HistoryRecord> SharedHistory::Load(const QString& identity) {
             error_ = LoadText(IDS_SHARED_NO_RECORD).arg(identity);
         return std::nullopt;
     }
-    return FromRow(q, true);
+    return RecordFromQuery(q, true, true);
 }
 
 } // namespace q720
