@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
                                 q720::BoxButtons::Ok, q720::BoxIcon::Error);
     });
 
+    // Dialogs whose labels name their fields for screen readers.
+    SnapModal(QStringLiteral("config_system"),
+              [&frame] { frame.RunCommand(q720::ID_CONFIG_SYSTEM); });
+    SnapModal(QStringLiteral("config_limits"),
+              [&frame] { frame.RunCommand(q720::ID_CONFIG_LIMITS); });
+    SnapModal(QStringLiteral("settings_interface"),
+              [&frame] { frame.RunCommand(q720::ID_SETTINGS_INTERFACE); });
+
     // The report as after a Read Parameters, so the header carries the instrument's identity.
     q720::CQX1720_Document& document = app.Document();
     document.Config().configName = QByteArrayLiteral("PUMP-7");

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -44,6 +45,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
 
     rows_ = new QTreeView(this);
     rows_->setObjectName(QStringLiteral("historyRows"));
+    rows_->setAccessibleName(tr("Records"));
     rows_->setModel(&model_);
     model_.failed = [this](const QString& error) { status_->setText(error); };
     rows_->setRootIsDecorated(false);
@@ -59,6 +61,8 @@ HistoryWindow::HistoryWindow(HistoryStore& store, QWidget* parent,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(open_, &QPushButton::clicked, this, &HistoryWindow::OpenSelected);
     connect(rows_, &QTreeView::doubleClicked, this, &HistoryWindow::OpenSelected);
+    // Enter on the list opens the selected record, as a double click does.
+    rows_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryWindow::Refill);
     connect(rows_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &HistoryWindow::UpdateOpenButton);
@@ -113,6 +117,17 @@ HistoryWindow::~HistoryWindow() {
     // The view lets go of the shared rows before they go.
     if (ShowsShared())
         SetModel(&model_);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rows_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenSelected();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool HistoryWindow::ShowsShared() const {

@@ -52,6 +52,9 @@ public:
     // The count of records shown, or why none could be read.
     QLabel& Status() const { return *status_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Refill();
     void OpenSelected();

@@ -54,6 +54,8 @@ CQX1720_MainFrame::CQX1720_MainFrame(CQX1720App& app, CQX1720_Document& document
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
+    // A Tab stop for scrolling with the keys: a screen reader names it by what it holds.
+    scroller->setAccessibleName(tr("Measure data"));
     view_ = new CQX1720_FormView(document_, scroller);
     scroller->setWidget(view_);
     setCentralWidget(scroller);

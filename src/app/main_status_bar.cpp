@@ -27,6 +27,17 @@ namespace {
 // Each indicator pane is as wide as the text it may show.
 constexpr const char* kPaneSizedFor[] = {"", "TXD", "RXD", "CAP", "NUM", "SCRL"};
 
+// What a screen reader calls each indicator pane: its text alone says little, and the text
+// stays whether the pane is lit or not.
+const char* const kIndicatorNames[] = {
+    "",
+    QT_TRANSLATE_NOOP("q720::CMainStatusBar", "Transmit (TXD)"),
+    QT_TRANSLATE_NOOP("q720::CMainStatusBar", "Receive (RXD)"),
+    QT_TRANSLATE_NOOP("q720::CMainStatusBar", "Caps Lock"),
+    QT_TRANSLATE_NOOP("q720::CMainStatusBar", "Num Lock"),
+    QT_TRANSLATE_NOOP("q720::CMainStatusBar", "Scroll Lock"),
+};
+
 // A note that shortens its text with an ellipsis when the bar gives it less than it asks for;
 // its text and tooltip stay whole.
 class NoteButton : public QToolButton {
@@ -75,7 +86,16 @@ public:
         if (lit_ == lit)
             return false;
         lit_ = lit;
+        // Screen readers tell the state from the description; the pane's text never changes.
+        setAccessibleDescription(lit ? onText_ : offText_);
         return true;
+    }
+    // The pane's name for screen readers, and the words for its two states.
+    void SetSpokenName(const QString& name, const QString& on, const QString& off) {
+        onText_ = on;
+        offText_ = off;
+        setAccessibleName(name);
+        setAccessibleDescription(lit_ ? onText_ : offText_);
     }
     // Paints the pane now, as it stands.
     void PaintNow() {
@@ -121,6 +141,8 @@ protected:
 
 private:
     bool lit_ = false;
+    QString onText_;
+    QString offText_;
     // What the window's backing store holds of the pane: lit or not at its last paint.
     bool stored_ = false;
     bool followPosted_ = false;
@@ -162,6 +184,7 @@ CMainStatusBar::CMainStatusBar(QWidget* parent) : QStatusBar(parent) {
                 label->fontMetrics().horizontalAdvance(QString::fromLatin1(kPaneSizedFor[i])) +
                 2 * label->frameWidth() + 8;
             label->setFixedWidth(width);
+            Indicator(label)->SetSpokenName(tr(kIndicatorNames[i]), tr("on"), tr("off"));
             addPermanentWidget(label);
         }
         panes_[i] = label;

@@ -78,6 +78,8 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
         boxes_[i] = Named(new QCheckBox(QString::fromUtf8(kItemTexts[i]), group), kFirstBox + i);
         fields_[i] = Named(new QLineEdit(group), kFirstField + i);
         MakeReadOnlyField(fields_[i]);
+        // The check box beside it says what the value is.
+        fields_[i]->setAccessibleName(boxes_[i]->text());
         fields_[i]->setAlignment(Qt::AlignRight);
         fields_[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000000")) +
                                     fontMetrics().averageCharWidth() * 2);

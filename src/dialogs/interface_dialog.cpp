@@ -53,6 +53,9 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
         deviceList_->setEditable(true);
         deviceList_->setInsertPolicy(QComboBox::NoInsert);
         deviceList_->setMinimumContentsLength(24);
+        // The path is typed into the list's own field, which the label beside the list does
+        // not name.
+        deviceList_->lineEdit()->setAccessibleName(tr("Device of this interface"));
         rescan_ = new QPushButton(QStringLiteral("&Rescan"), this);
         rescan_->setToolTip(QStringLiteral("Look again for serial ports and USB adapters"));
         deviceInfo_ = new QLabel(this);

@@ -53,6 +53,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     auto* measuredLabel = new QLabel(LoadText(IDS_CAL_MEASURED_LABEL), this);
     measuredLabel->setBuddy(measured_);
     auto* valueLabel = new QLabel(LoadText(IDS_CAL_VALUE_LABEL), this);
+    valueLabel->setBuddy(valueField_);
     const int labelWidth =
         std::max(measuredLabel->sizeHint().width(), valueLabel->sizeHint().width());
     measuredLabel->setMinimumWidth(labelWidth);

@@ -43,6 +43,8 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
 
     auto* setLabel = new QLabel(QStringLiteral("Einstellwert"), this);
     auto* valueLabel = new QLabel(LoadText(IDS_CAL_VALUE_LABEL), this);
+    setLabel->setBuddy(setValue);
+    valueLabel->setBuddy(valueField_);
     const int labelWidth = std::max(setLabel->sizeHint().width(), valueLabel->sizeHint().width());
     setLabel->setMinimumWidth(labelWidth);
     valueLabel->setMinimumWidth(labelWidth);

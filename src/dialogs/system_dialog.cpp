@@ -57,6 +57,7 @@ SystemDialog::SystemDialog(IUserMessages& messages, QWidget* parent)
     auto* displayLabel =
         Named(new QLabel(QStringLiteral("Display while normal operation"), displayGroup), 519);
     displayLabel->setEnabled(false);
+    displayLabel->setBuddy(display);
     auto* minLabel =
         Named(new QLabel(QStringLiteral("Minimal displayed Actual Value"), displayGroup), 521);
     minLabel->setBuddy(minDisplayed);
