@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,7 +69,12 @@ void DifferencesDialog::SetDifferences(const std::vector<ParameterDifference>& d
         list_->setCurrentItem(list_->topLevelItem(0), Parameter, QItemSelectionModel::NoUpdate);
     // The whole list without scrolling, up to a height every screen has.
     const int rows = list_->sizeHintForRow(0) * (int(differences.size()) + 2);
-    const int columns = list_->header()->length() + 2 * list_->frameWidth() + 24;
+    // Every column whole, with room to spare beside the last one.
+    int columns = 2 * list_->frameWidth() + 24;
+    for (int column = 0; column < list_->columnCount(); ++column) {
+        list_->resizeColumnToContents(column);
+        columns += list_->columnWidth(column);
+    }
     resize(std::max(width(), std::max({560, columns, sizeHint().width()})),
            std::clamp(rows + heading_->sizeHint().height() + 90, 240, 600));
 }
@@ -81,9 +87,12 @@ void DifferencesDialog::ShowTakenBack(const std::vector<bool>& takenBack) {
             // Its value is the one before the read now: nothing left to check.
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             item->setData(Parameter, Qt::CheckStateRole, QVariant());
+            // In the check box's place, so the labels stay in line.
+            item->setIcon(Parameter, style()->standardIcon(QStyle::SP_ArrowBack, nullptr, list_));
             item->setText(InDocument, tr("Taken back"));
         } else {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setIcon(Parameter, QIcon());
             if (!item->data(Parameter, Qt::CheckStateRole).isValid())
                 item->setCheckState(Parameter, Qt::Unchecked);
             item->setText(InDocument, tr("Value read"));
