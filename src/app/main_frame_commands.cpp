@@ -120,7 +120,7 @@ void CQX1720_MainFrame::TakeBackDifferences(const std::vector<int>& rows) {
     for (int row : rows)
         if (row >= 0 && size_t(row) < takenBack_.size())
             takenBack_[size_t(row)] = true;
-    // As an edit in a dialog: the title's asterisk, and Save asks.
+    // As an edit in a dialog marks it: New, Open and Exit ask whether to save.
     document_.SetModifiedFlag(document_.Config().unsavedChanges != 0);
     if (differencesWindow_)
         differencesWindow_->ShowTakenBack(takenBack_);
