@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 
@@ -147,6 +148,12 @@ int main(int argc, char** argv) {
         window.show();
         Wait(200);
         Save(window, QStringLiteral("differences"));
+        // One row taken back, one checked for the next Take Back.
+        window.ShowTakenBack({false, true, false, false});
+        window.List()->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        window.List()->setCurrentItem(window.List()->topLevelItem(3));
+        Wait(100);
+        Save(window, QStringLiteral("differences_taken_back"));
         // The status bar's note as such a read leaves it.
         frame.StatusBar().SetNote(
             QStringLiteral("The read changed 4 parameters - see View > Differences"));

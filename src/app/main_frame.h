@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QMenu;
 class QToolBar;
@@ -88,6 +89,11 @@ public:
     // What the last Read Parameters changed, in a window of its own.
     void OnViewDifferences();
     const std::vector<ParameterDifference>& Differences() const { return differences_; }
+    // The parameter set as it was before that read, kept while its differences are.
+    const std::optional<CConfig>& BeforeRead() const { return beforeRead_; }
+    // Puts these rows' parameters back to their values before the read, in the document only,
+    // after the rules their dialogs run on OK; a broken rule is told and nothing is taken.
+    void TakeBackDifferences(const std::vector<int>& rows);
     // What a read changed belongs to the document it changed: New and Open drop it.
     void ForgetDifferences();
     void OnAppExit();
@@ -155,6 +161,8 @@ private:
     QBasicTimer measureTimer_;
     std::vector<ParameterDifference> differences_;
     QString differencesSource_;
+    std::optional<CConfig> beforeRead_;
+    std::vector<bool> takenBack_; // one a difference
     QPointer<DifferencesDialog> differencesWindow_;
 };
 

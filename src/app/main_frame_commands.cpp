@@ -12,6 +12,7 @@
 #include "comm/stop_request.h"
 #include "dialogs/device_info_dialog.h"
 #include "dialogs/differences_dialog.h"
+#include "entry/take_back.h"
 #include "model/document.h"
 #include "model/string_table.h"
 
@@ -64,6 +65,10 @@ void CQX1720_MainFrame::OnReadParameters() {
         return;
     app_.RecordHistory(HistoryOperation::ReadParameters);
     differences_ = CompareParameters(before, document_.Config());
+    takenBack_.assign(differences_.size(), false);
+    beforeRead_.reset();
+    if (!differences_.empty())
+        beforeRead_ = before;
     differencesSource_ = QStringLiteral("%1, %2").arg(
         document_.Title(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     if (differencesWindow_)
@@ -79,6 +84,8 @@ void CQX1720_MainFrame::OnReadParameters() {
 void CQX1720_MainFrame::ForgetDifferences() {
     differences_.clear();
     differencesSource_.clear();
+    beforeRead_.reset();
+    takenBack_.clear();
     statusBar_->SetNote(QString());
     if (differencesWindow_)
         differencesWindow_->close();
@@ -89,11 +96,35 @@ void CQX1720_MainFrame::OnViewDifferences() {
     if (!differencesWindow_) {
         differencesWindow_ = new DifferencesDialog(this);
         differencesWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        differencesWindow_->takeBack = [this](const std::vector<int>& rows) {
+            TakeBackDifferences(rows);
+        };
     }
     differencesWindow_->SetDifferences(differences_, differencesSource_);
+    differencesWindow_->ShowTakenBack(takenBack_);
     differencesWindow_->show();
     differencesWindow_->raise();
     differencesWindow_->activateWindow();
+}
+
+void CQX1720_MainFrame::TakeBackDifferences(const std::vector<int>& rows) {
+    // Not in the middle of a transfer, whose document it is.
+    if (!beforeRead_ || IsDeviceBusy())
+        return;
+    std::vector<ParameterDifference> chosen;
+    for (int row : rows)
+        if (row >= 0 && size_t(row) < differences_.size() && !takenBack_[size_t(row)])
+            chosen.push_back(differences_[size_t(row)]);
+    if (chosen.empty() || !TakeBack(*beforeRead_, document_.Config(), chosen, messages_))
+        return;
+    for (int row : rows)
+        if (row >= 0 && size_t(row) < takenBack_.size())
+            takenBack_[size_t(row)] = true;
+    // As an edit in a dialog marks it: New, Open and Exit ask whether to save.
+    document_.SetModifiedFlag(document_.Config().unsavedChanges != 0);
+    if (differencesWindow_)
+        differencesWindow_->ShowTakenBack(takenBack_);
+    UpdateCommandUI();
 }
 
 void CQX1720_MainFrame::OnWriteParameters() {

@@ -26,7 +26,8 @@ QString Text(const std::vector<ParameterDifference>& differences) {
     return out;
 }
 
-QString Json(const std::vector<ParameterDifference>& differences) {
+QString Json(const std::vector<ParameterDifference>& differences, const CConfig& a,
+             const CConfig& b) {
     QByteArray out = "{\n  \"identical\": ";
     out += differences.empty() ? "true" : "false";
     out += ",\n  \"differences\": [";
@@ -36,7 +37,9 @@ QString Json(const std::vector<ParameterDifference>& differences) {
         out += "    {\"field\": \"" + QByteArray(d.field->name) +
                "\", \"element\": " + QByteArray::number(d.element) +
                ", \"label\": " + JsonText(d.label) + ", \"a\": " + JsonText(d.before) +
-               ", \"b\": " + JsonText(d.after) + "}";
+               ", \"b\": " + JsonText(d.after) +
+               ", \"aSet\": " + JsonText(AssignableText(a, *d.field, d.element)) +
+               ", \"bSet\": " + JsonText(AssignableText(b, *d.field, d.element)) + "}";
     }
     out += differences.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return QString::fromLatin1(out);
@@ -60,9 +63,14 @@ int RunDiff(const QStringList& arguments) {
                 "q720ctl diff A --port DEVICE --port DEVICE...\n\n" +
                     SeveralPortsHelp());
     AddLinkOptions(usage, "Q720_ReadLog.txt", true);
-    usage.AddFlag("json", "Print the differences as one JSON object; with several ports one "
-                          "object a port a line (JSON Lines): {\"port\", \"serialNumber\", "
-                          "\"result\", \"message\"}.");
+    usage.AddFlag(
+        "json", "Print the differences as one JSON object: {\"identical\", \"differences\": "
+                "[{\"field\", \"element\", \"label\", \"a\", \"b\", \"aSet\", \"bSet\"}, "
+                "...]}. \"a\" and \"b\" are the values as shown, \"aSet\" and \"bSet\" the same "
+                "values as 'q720ctl set' takes them: 'q720ctl set B FIELD=aSet' (FIELD[ELEMENT]= "
+                "for the fields of four) gives B the value of A, exactly but for a real with more "
+                "digits than its dialog lets people type. With several ports one object a port a "
+                "line (JSON Lines): {\"port\", \"serialNumber\", \"result\", \"message\"}.");
     if (!usage.Parse(args, 1, 2))
         return usage.ExitCode();
     const bool instrument = simulate || usage.WasGiven(QStringLiteral("port"));
@@ -99,7 +107,8 @@ int RunDiff(const QStringList& arguments) {
     }
 
     const std::vector<ParameterDifference> differences = CompareParameters(a.Config(), b.Config());
-    PrintOut(usage.IsSet(QStringLiteral("json")) ? Json(differences) : Text(differences));
+    PrintOut(usage.IsSet(QStringLiteral("json")) ? Json(differences, a.Config(), b.Config())
+                                                 : Text(differences));
     return differences.empty() ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -322,17 +323,56 @@ bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMess
     return true;
 }
 
+namespace {
+
+bool ReadsBackAs(const QByteArray& text, double value) {
+    return std::bit_cast<uint64_t>(TextToReal(text)) == std::bit_cast<uint64_t>(value);
+}
+
+QByteArray ShortestReal(double value, std::chars_format format) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
+// A typed real: the first of its exact shortest forms that the keystroke rule lets through.
+QString TypedReal(const CConfig& config, const ConfigField& field, int index, double value) {
+    for (const auto format : {std::chars_format::general, std::chars_format::scientific}) {
+        const QByteArray text = ShortestReal(value, format);
+        if (!ReadsBackAs(text, value))
+            continue;
+        try {
+            CheckFieldKeystroke(field, index, Control(field, index), text);
+            return QString::fromLatin1(text);
+        } catch (const CQXException&) {
+        }
+    }
+    return ValueText(config, field, index);
+}
+
+} // namespace
+
+QString AssignableText(const CConfig& config, const ConfigField& field, int index) {
+    const bool typed = IsTyped(field, index);
+    QString text;
+    VisitElement(config, field.member, index, [&](const auto& v) {
+        using T = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, QByteArray>)
+            text = QString::fromLatin1(v); // set takes the text's bytes as Latin-1
+        else if constexpr (std::is_same_v<T, double>)
+            text = typed ? TypedReal(config, field, index, v)
+                         : QString::fromLatin1(ShortestReal(v, std::chars_format::general));
+        else
+            text = QString::number(v);
+    });
+    return text;
+}
+
 int CheckDialogRules(const CConfig& config, IUserMessages& messages) {
-    const auto text = [&config](const ConfigField& field, int element) {
-        return ValueText(config, field, element).toLatin1();
-    };
-    const auto code = [&config](const ConfigField& field, int element) {
-        return CodeOf(config, field, element);
-    };
     int broken = 0;
     for (ConfigDialog dialog : kConfigurationDialogs) {
         try {
-            RunDialogRules(dialog, text, code);
+            RunDialogRules(dialog, config, true);
         } catch (const CQXException& e) {
             e.ReportError(messages);
             ++broken;

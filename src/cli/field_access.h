@@ -33,6 +33,14 @@ QByteArray ConfigJson(const CConfig& config, const QByteArray& formatVersion);
 bool ApplyAssignments(CConfig& config, const QStringList& assignments, IUserMessages& messages,
                       QString& error);
 
+// One element's value as `set` takes it after "FIELD=" or "FIELD[i]=": codes and whole numbers
+// in decimal, texts as they are, reals in their shortest form that reads back exactly. A real
+// that its dialog lets people type is given as the keystroke rule lets it be typed: exactly
+// where a text within the rule reads back exactly, else as the dialog shows it (nearest within
+// the rule). What `set` refuses (a code outside its table, a real that is no number, a name
+// breaking its rule) is given all the same, and `set` says why.
+QString AssignableText(const CConfig& config, const ConfigField& field, int index);
+
 // Every dialog's OK rules on the values in their display formats, and its codes against their
 // tables; reports each dialog's first broken rule through `messages` and returns how many
 // dialogs broke one.

@@ -1,6 +1,8 @@
 #include "entry/dialog_rules.h"
 
 #include "entry/field_check.h"
+#include "entry/field_text.h"
+#include "model/codepage.h"
 
 namespace q720 {
 
@@ -111,6 +113,16 @@ void RunDialogRules(ConfigDialog dialog, const ElementText& text, const ElementC
             break;
         }
     }
+}
+
+void RunDialogRules(ConfigDialog dialog, const CConfig& config, bool codes) {
+    const auto text = [&config](const ConfigField& field, int element) {
+        return ToCp1252(ValueText(config, field, element));
+    };
+    const auto code = [&config](const ConfigField& field, int element) {
+        return CodeOf(config, field, element);
+    };
+    RunDialogRules(dialog, text, codes ? ElementCode(code) : ElementCode());
 }
 
 } // namespace q720

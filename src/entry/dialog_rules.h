@@ -45,5 +45,8 @@ using ElementCode = std::function<int(const ConfigField& field, int element)>;
 // Runs the dialog's rules in their order; the first broken one throws as the field rules do.
 // Without `code` the code rules are passed over, as the dialogs' own lists keep to their tables.
 void RunDialogRules(ConfigDialog dialog, const ElementText& text, const ElementCode& code = {});
+// The same over a parameter set's values as the dialog shows them when it opens; with `codes`
+// the code rules too, since a file may hold a code that the dialog's lists do not offer.
+void RunDialogRules(ConfigDialog dialog, const CConfig& config, bool codes);
 
 } // namespace q720

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 using namespace q720;
@@ -596,6 +597,97 @@ TEST(CliDiff, TwoFilesExitAsDiffDoes) {
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_EQ(r.out, "") << args.join(' ').toStdString();
     }
+}
+
+namespace {
+
+// The line of `show --json` that holds a field: its value in the exact form.
+QString JsonLine(const QString& listing, const QString& field) {
+    const QString key = QStringLiteral("  \"%1\": ").arg(field);
+    for (const QString& line : listing.split('\n'))
+        if (line.startsWith(key))
+            return line;
+    return {};
+}
+
+} // namespace
+
+// Each difference's "aSet", given to set on B, gives B the value A holds, every bit: a text, a
+// code, an element of four, a real typed as its dialog takes it and one no dialog edits. Their
+// shown texts would not: "123.46" and "0.30".
+TEST(CliDiff, SetFormsCarryTheValuesOfAIntoB) {
+    TempDir dir;
+    const QString a = dir.Path("a.qxc");
+    const QString b = dir.Path("b.qxc");
+    ASSERT_EQ(Ctl({"new", a}).exitCode, 0);
+    ASSERT_EQ(Ctl({"set", a, "configName=LINE-3", "relayA=3", "machineFactor=1.2345e-5",
+                   "limitLow[1]=123.456", "sensorSupply=0.30000000000000004"})
+                  .exitCode,
+              0);
+    const QStringList changed = {"configName", "machineFactor", "sensorSupply", "limitLow",
+                                 "relayA"};
+    const std::pair<const char*, std::pair<QStringList, QStringList>> sources[] = {
+        {"File", {{"new", b}, {"diff", a, b, "--json"}}},
+        {"Instrument",
+         {{"read", "--simulate=no-pace", "-o", b}, {"diff", a, "--simulate=no-pace", "--json"}}},
+    };
+    for (const auto& [name, commands] : sources) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Ctl(commands.first).exitCode, 0);
+        const CtlResult diff = Ctl(commands.second);
+        ASSERT_EQ(diff.exitCode, 1) << diff.err.toStdString();
+        const QJsonArray list = QJsonDocument::fromJson(diff.out.toUtf8())["differences"].toArray();
+        QStringList set = {"set", b};
+        QStringList fields;
+        for (const QJsonValue& value : list) {
+            const QJsonObject d = value.toObject();
+            const QString field = d["field"].toString();
+            const ConfigField* f = FindConfigField(field.toStdString());
+            ASSERT_NE(f, nullptr);
+            ASSERT_TRUE(d["aSet"].isString()) << field.toStdString();
+            ASSERT_TRUE(d["bSet"].isString()) << field.toStdString();
+            const QString element =
+                f->IsArray() ? QStringLiteral("[%1]").arg(d["element"].toInt()) : QString();
+            set << field + element + "=" + d["aSet"].toString();
+            fields << field;
+        }
+        EXPECT_EQ(fields, changed);
+        const CtlResult setting = Ctl(set);
+        ASSERT_EQ(setting.exitCode, 0) << setting.err.toStdString();
+        const QString showA = Ctl({"show", a, "--json"}).out;
+        const QString showB = Ctl({"show", b, "--json"}).out;
+        for (const QString& field : changed) {
+            EXPECT_FALSE(JsonLine(showA, field).isEmpty());
+            EXPECT_EQ(JsonLine(showB, field), JsonLine(showA, field));
+        }
+    }
+}
+
+// A real that its dialog lets people type comes in a form its keystroke rule lets through, so
+// set takes it: exact where such a form reads back exactly, else as the dialog shows it.
+TEST(CliDiff, SetFormsOfRealsKeepToTheKeystrokeRules) {
+    TempDir dir;
+    CConfig odd;
+    odd.machineFactor = 1.234567;       // six digits where five may be typed
+    odd.minDisplayedActual = 1200000.0; // "1200000" has seven
+    odd.outputFull = 1234.5;
+    dir.Write("odd.qxc", StoreConfig(odd));
+    dir.Write("std.qxc", StoreConfig(CConfig{}));
+    const CtlResult diff = Ctl({"diff", dir.Path("odd.qxc"), dir.Path("std.qxc"), "--json"});
+    ASSERT_EQ(diff.exitCode, 1);
+    QStringList set = {"set", dir.Path("std.qxc")};
+    std::map<QString, QString> forms;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(diff.out.toUtf8())["differences"].toArray()) {
+        const QJsonObject d = value.toObject();
+        forms[d["field"].toString()] = d["aSet"].toString();
+        set << d["field"].toString() + "=" + d["aSet"].toString();
+    }
+    EXPECT_EQ(forms, (std::map<QString, QString>{{"machineFactor", "1.2346"},
+                                                 {"minDisplayedActual", "1.2e+06"},
+                                                 {"outputFull", "1234.5"}}));
+    const CtlResult setting = Ctl(set);
+    EXPECT_EQ(setting.exitCode, 0) << setting.err.toStdString();
 }
 
 TEST(CliDiff, FileAgainstTheInstrument) {
