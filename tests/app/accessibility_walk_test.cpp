@@ -92,12 +92,6 @@ void Collect(QAccessibleInterface* parent, std::vector<Spoken>& controls) {
     }
 }
 
-// Still without a name: the Differences window's list.
-bool NameStillMissing(const QString& where, const QString& control) {
-    return where == QLatin1String("Differences") &&
-           control.startsWith(QLatin1String("QTreeWidget"));
-}
-
 // Fails naming each control that a screen reader could not name, and each two it would speak
 // alike.
 void ExpectEveryControlNamedApart(QWidget& window, const QString& where) {
@@ -108,8 +102,7 @@ void ExpectEveryControlNamedApart(QWidget& window, const QString& where) {
     EXPECT_FALSE(controls.empty()) << where.toStdString();
     QHash<QString, QString> seen;
     for (const Spoken& c : controls) {
-        EXPECT_FALSE(c.name.trimmed().isEmpty() && c.labels.trimmed().isEmpty() &&
-                     !NameStillMissing(where, c.control))
+        EXPECT_FALSE(c.name.trimmed().isEmpty() && c.labels.trimmed().isEmpty())
             << where.toStdString() << ": " << c.control.toStdString()
             << " has neither a name nor a label";
         const QString key = c.Key();
