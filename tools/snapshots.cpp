@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                                 q720::BoxButtons::Ok, q720::BoxIcon::Error);
     });
 
-    // The menus, with their icons.
+    // The menus.
     for (QAction* entry : frame.menuBar()->actions()) {
         QMenu* menu = entry->menu();
         if (!menu)
