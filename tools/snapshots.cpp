@@ -1,8 +1,10 @@
 // Renders the program's windows to PNG files for a look at them: the main window while it reads
-// measure data from the simulated instrument, and the dialogs it opens. Run it once as it is and
-// once with QT_SCALE_FACTOR=2.
-//   q720_snapshots OUT_DIR
+// measure data from the simulated instrument, its menus, and the dialogs it opens. Run it once as
+// it is and once with QT_SCALE_FACTOR=2; with --palette, under the palette of a dark or a
+// high-contrast desktop (the Fusion style).
+//   q720_snapshots OUT_DIR [--palette dark|contrast]
 #include "app/app_settings.h"
+#include "app/desktop_palettes.h"
 #include "app/linked_modules.h"
 #include "app/main_frame.h"
 #include "app/main_status_bar.h"
@@ -11,6 +13,7 @@
 #include "dialogs/calibration_dialog.h"
 #include "dialogs/differences_dialog.h"
 #include "dialogs/output_calibration_dialog.h"
+#include "dialogs/protection_dialog.h"
 #include "dialogs/quartz_calibration_dialog.h"
 #include "dialogs/sensor_calibration_dialog.h"
 #include "model/document.h"
@@ -19,6 +22,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -69,11 +75,22 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     q720::UseLinkedDesktopModules();
-    if (argc < 2) {
-        std::fputs("usage: q720_snapshots OUT_DIR\n", stderr);
+    const QStringList args = QApplication::arguments();
+    const QString paletteName =
+        args.size() == 4 && args[2] == QLatin1String("--palette") ? args[3] : QString();
+    if (!(args.size() == 2 || paletteName == QLatin1String("dark") ||
+          paletteName == QLatin1String("contrast"))) {
+        std::fputs("usage: q720_snapshots OUT_DIR [--palette dark|contrast]\n", stderr);
         return 2;
     }
-    outDir = QString::fromLocal8Bit(argv[1]);
+    if (!paletteName.isEmpty()) {
+        // As a desktop sets it, before any window is made.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(paletteName == QLatin1String("dark")
+                                     ? q720::DarkDesktopPalette()
+                                     : q720::HighContrastPalette());
+    }
+    outDir = args[1];
     QDir().mkpath(outDir);
 
     QTemporaryDir home;
@@ -115,13 +132,38 @@ int main(int argc, char** argv) {
                                 q720::BoxButtons::Ok, q720::BoxIcon::Error);
     });
 
-    // Dialogs whose labels name their fields for screen readers.
-    SnapModal(QStringLiteral("config_system"),
-              [&frame] { frame.RunCommand(q720::ID_CONFIG_SYSTEM); });
-    SnapModal(QStringLiteral("config_limits"),
-              [&frame] { frame.RunCommand(q720::ID_CONFIG_LIMITS); });
-    SnapModal(QStringLiteral("settings_interface"),
-              [&frame] { frame.RunCommand(q720::ID_SETTINGS_INTERFACE); });
+    // The menus.
+    for (QAction* entry : frame.menuBar()->actions()) {
+        QMenu* menu = entry->menu();
+        if (!menu)
+            continue;
+        menu->popup(frame.mapToGlobal(QPoint(0, 0)));
+        Wait(200);
+        QString name = entry->text().remove(QLatin1Char('&')).toLower();
+        name.replace(QLatin1Char('?'), QStringLiteral("help"));
+        Save(*menu, QStringLiteral("menu_") + name);
+        menu->hide();
+    }
+    // The configuration and settings dialogs.
+    const std::pair<const char*, int> dialogs[] = {
+        {"config_system", q720::ID_CONFIG_SYSTEM},
+        {"config_sensor", q720::ID_CONFIG_SENSOR},
+        {"config_analog_output", q720::ID_CONFIG_ANALOG_OUTPUT},
+        {"config_limits", q720::ID_CONFIG_LIMITS},
+        {"config_relay_control", q720::ID_CONFIG_RELAY_CONTROL},
+        {"config_name", q720::ID_CONFIG_NAME},
+        {"settings_interface", q720::ID_SETTINGS_INTERFACE},
+        {"settings_display_interval", q720::ID_SETTINGS_DISPLAY_INTERVAL},
+        {"about", q720::ID_APP_ABOUT},
+    };
+    for (const auto& [name, command] : dialogs)
+        SnapModal(QString::fromLatin1(name), [&frame, command] { frame.RunCommand(command); });
+    {
+        // Its command stays disabled.
+        q720::ProtectionDialog protection(messages, &frame);
+        protection.Load(app.Document().Config());
+        Save(protection, QStringLiteral("config_protection"));
+    }
 
     // The report as after a Read Parameters, so the header carries the instrument's identity.
     q720::CQX1720_Document& document = app.Document();
@@ -159,6 +201,13 @@ int main(int argc, char** argv) {
             QStringLiteral("The read changed 4 parameters - see View > Differences"));
         Wait(100);
         Save(frame, QStringLiteral("main_note"));
+        // The transmit and receive lights, lit.
+        frame.StatusBar().SetTransmit(true);
+        frame.StatusBar().SetReceive(true);
+        Wait(100);
+        Save(frame, QStringLiteral("main_lights"));
+        frame.StatusBar().SetTransmit(false);
+        frame.StatusBar().SetReceive(false);
     }
     // The service functions; the item dialogs are drawn without being opened, so they send
     // nothing.

@@ -1,5 +1,7 @@
 #include "app/trend_view.h"
 
+#include "app/colour_contrast.h"
+
 #include "entry/measure_texts.h"
 #include "model/string_table.h"
 
@@ -22,6 +24,8 @@ namespace {
 constexpr double kLinesPerTick = 1.8;
 constexpr int kMostIntervals = 5;
 constexpr int kMostTimeIntervals = 6;
+// The line's contrast against the plot, as for text.
+constexpr double kReadableContrast = 4.5;
 // Beyond this the range is one of the fallbacks near the limits of double: no grid at all.
 constexpr int kMostTicks = 50;
 
@@ -529,7 +533,14 @@ void TrendView::PaintSeries(QPainter& painter, const Layout& layout, const QRect
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRect(clip, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(palette().color(QPalette::Highlight), kLineWidth);
+    // The selection's colour, as a plot's line commonly takes, made readable on the plot: a
+    // dark desktop's blue is too dim on its dark base.
+    const QPalette& colours = palette();
+    const QColor base = colours.color(QPalette::Base);
+    QPen pen(ReadableAgainst(colours.color(QPalette::Highlight),
+                             base.alpha() == 255 ? base : colours.color(QPalette::Window),
+                             kReadableContrast),
+             kLineWidth);
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);

@@ -8,11 +8,15 @@ namespace q720 {
 namespace {
 
 void ApplyLook(QWidget* edit) {
-    // Only the base is the edit's own: every other colour keeps following the desktop.
+    // Only the base and the text are the edit's own, the window's and its text's, which a
+    // desktop sets to stand apart (where an input's base may be light on a dark window): every
+    // other colour keeps following the desktop.
     QPalette own;
     own.setResolveMask(0);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         own.setBrush(group, QPalette::Base, edit->palette().brush(group, QPalette::Window));
+        own.setBrush(group, QPalette::Text, edit->palette().brush(group, QPalette::WindowText));
+    }
     edit->setPalette(own);
 }
 

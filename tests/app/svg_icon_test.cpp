@@ -1,8 +1,11 @@
 #include "app_fixture.h"
 
+#include "app/colour_contrast.h"
 #include "app/command_table.h"
+#include "app/desktop_palettes.h"
 #include "app/svg_icon.h"
 
+#include <QApplication>
 #include <QPainter>
 
 using namespace q720;
@@ -53,4 +56,35 @@ TEST(SvgIcon, DrawsEveryToolbarImageAsQtsEngineDoes) {
 TEST(SvgIcon, AMissingFileDrawsNothing) {
     const QIcon icon = SvgIcon(QStringLiteral(":/icons/no such image.svg"));
     EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
+}
+
+// On a dark or high-contrast window each image stands out from it (3:1) as on a light one, or at
+// least by an outline's worth of pixels: its lines are not drawn in the dark ink there.
+TEST(SvgIcon, StandsOutOnADarkWindow) {
+    const auto standingOut = [](const QIcon& icon, const QColor& window) {
+        QImage image(QSize(24, 24), QImage::Format_RGB32);
+        image.fill(window);
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+        painter.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += ContrastRatio(image.pixelColor(x, y), window) >= 3.0;
+        return count;
+    };
+    const QPalette usual = QApplication::palette();
+    for (const CommandRow& row : CommandTable()) {
+        if (!row.icon)
+            continue;
+        const QIcon icon = SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.icon)));
+        const int light = standingOut(icon, usual.color(QPalette::Window));
+        for (const QPalette& dark : {DarkDesktopPalette(), HighContrastPalette()}) {
+            QApplication::setPalette(dark);
+            const int onDark = standingOut(icon, dark.color(QPalette::Window));
+            EXPECT_GE(onDark, std::min(light, 48))
+                << row.icon << " on " << dark.color(QPalette::Window).name().toStdString();
+        }
+        QApplication::setPalette(usual);
+    }
 }
