@@ -7,9 +7,13 @@
 #include "model/user_messages.h"
 #include "report/report_printer.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -23,6 +27,26 @@
 namespace q720 {
 
 namespace {
+
+// Qt's preview names its buttons by their actions but leaves its page number, its zoom and the
+// pages themselves without a name for screen readers.
+void NamePreviewControls(QPrintPreviewDialog& dialog) {
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("q720::Printing", source);
+    };
+    for (auto* zoom : dialog.findChildren<QComboBox*>()) {
+        zoom->setAccessibleName(text("Zoom"));
+        if (zoom->lineEdit())
+            zoom->lineEdit()->setAccessibleName(text("Zoom"));
+    }
+    for (auto* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->accessibleName().isEmpty())
+            edit->setAccessibleName(text("Page number"));
+    for (auto* view : dialog.findChildren<QGraphicsView*>()) {
+        view->setAccessibleName(text("Report preview"));
+        view->viewport()->setAccessibleName(text("Pages of the report"));
+    }
+}
 
 class Printing final : public IPrinting {
 public:
@@ -82,6 +106,7 @@ public:
         printer.setDocName(document.Title());
         const ReportData data = ReportDataOf(document, QDateTime::currentDateTime());
         QPrintPreviewDialog dialog(&printer, parent);
+        NamePreviewControls(dialog);
         // A page is read on screen, not guessed at: most of the screen's height.
         if (const QScreen* screen = parent ? parent->screen() : nullptr) {
             const QRect area = screen->availableGeometry();

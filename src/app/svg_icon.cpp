@@ -1,6 +1,6 @@
 #include "app/svg_icon.h"
 
-#include "app/colour_contrast.h"
+#include "dialogs/colour_contrast.h"
 
 #include <QApplication>
 #include <QFile>

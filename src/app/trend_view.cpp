@@ -1,6 +1,6 @@
 #include "app/trend_view.h"
 
-#include "app/colour_contrast.h"
+#include "dialogs/colour_contrast.h"
 
 #include "entry/measure_texts.h"
 #include "model/string_table.h"

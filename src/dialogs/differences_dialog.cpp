@@ -1,5 +1,7 @@
 #include "dialogs/differences_dialog.h"
 
+#include "dialogs/readable_check_delegate.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@ DifferencesDialog::DifferencesDialog(QWidget* parent) : QDialog(parent) {
     list_ = new QTreeWidget(this);
     list_->setRootIsDecorated(false);
     list_->setAlternatingRowColors(true);
+    list_->setItemDelegate(new ReadableCheckDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Before the read"),
                             QStringLiteral("Read from the instrument"), tr("In the document")});

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -145,6 +146,19 @@ TEST_F(MainWindowSpoken, NamesEachControlApartWhileReadingMeasureData) {
     EXPECT_EQ(actual->text(QAccessible::Value),
               Frame().View().FieldText(MeasureField::ActualValue));
     ASSERT_TRUE(Frame().RunCommand(ID_MEASURE_STOP));
+}
+
+// Qt's print preview, with the names this program gives what Qt leaves unnamed.
+TEST_F(MainWindowSpoken, NamesEachControlOfThePrintPreviewApart) {
+    ASSERT_TRUE(Start());
+    bool walked = false;
+    WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog& dialog) {
+        ExpectEveryControlNamedApart(dialog, QStringLiteral("print preview"));
+        walked = true;
+        dialog.reject();
+    });
+    ASSERT_TRUE(Frame().RunCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(walked);
 }
 
 // The transmit and receive lights say what they are and whether they are lit, and still look

@@ -2,13 +2,15 @@
 // and the report stays black on white.
 #include "app_fixture.h"
 
-#include "app/colour_contrast.h"
 #include "app/desktop_palettes.h"
 #include "app/display_field.h"
 #include "app/main_frame.h"
 #include "app/main_status_bar.h"
 #include "app/measure_view.h"
 #include "app/trend_view.h"
+#include "dialogs/colour_contrast.h"
+#include "dialogs/differences_dialog.h"
+#include "entry/parameter_diff.h"
 #include "model/document.h"
 #include "report/report_printer.h"
 
@@ -20,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace q720;
 using namespace q720::test;
@@ -166,6 +169,33 @@ TEST_P(OnEachPalette, TheMeasureViewAndTheLightsStayLegible) {
         const QImage out = Grab(*light);
         (pane == CMainStatusBar::Transmit ? bar.SetTransmit(true) : bar.SetReceive(true));
         EXPECT_GE(AddedContrast(Grab(*light), out), kText) << "light " << pane;
+    }
+}
+
+// The Differences window's check boxes, checked or not, stand out from the rows they stand in.
+TEST_P(OnEachPalette, TheDifferencesChecksStandOut) {
+    DesktopPalette desktop(GetParam().make());
+    CConfig before, read;
+    read.machineFactor = 42.0;
+    read.limitLow[1] = 450.0;
+    DifferencesDialog window;
+    window.SetDifferences(CompareParameters(before, read), QStringLiteral("plant.qxc"));
+    window.show();
+    QTreeWidget& list = *window.List();
+    list.clearSelection();
+    list.setCurrentItem(nullptr);
+    const QImage rows = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPalette& colours = list.palette();
+    for (int row = 0; row < 2; ++row) {
+        const QColor ground = colours.color(row == 0 ? QPalette::Base : QPalette::AlternateBase);
+        // The box lies before the label: between the row's start and its text's.
+        const QRect cell = list.visualItemRect(list.topLevelItem(row));
+        const int boxEnd = cell.left() + list.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+        double best = 1.0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x < boxEnd; ++x)
+                best = std::max(best, ContrastRatio(QColor(rows.pixel(x, y)), ground));
+        EXPECT_GE(best, 3.0) << "row " << row;
     }
 }
 

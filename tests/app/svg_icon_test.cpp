@@ -1,9 +1,9 @@
 #include "app_fixture.h"
 
-#include "app/colour_contrast.h"
 #include "app/command_table.h"
 #include "app/desktop_palettes.h"
 #include "app/svg_icon.h"
+#include "dialogs/colour_contrast.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/colour_contrast.h"
+#include "dialogs/colour_contrast.h"
 
 #include <algorithm>
 #include <cmath>
