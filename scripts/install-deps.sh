@@ -9,6 +9,7 @@ pkgs=(
     poppler-utils fonts-dejavu-core
     sqlite3 time
     postgresql libqt6sql6-psql
+    help2man bash-completion dpkg-dev file lintian appstream debootstrap
 )
 missing=()
 for p in "${pkgs[@]}"; do
