@@ -110,6 +110,8 @@ appstreamcli validate --no-net "$contents/usr/share/metainfo/com.morvex.q720.met
 step "Clean install on a minimal Debian 12"
 [ "$(id -u)" -eq 0 ] || fail "--clean-install debootstraps and mounts: run it as root"
 root=$(mktemp -d /var/tmp/q720-bookworm.XXXXXX)
+# apt downloads as its own user, who must reach the folder.
+chmod 755 "$root"
 unmount() {
     for m in "$root/dev/pts" "$root/proc"; do
         mountpoint -q "$m" && umount "$m"
