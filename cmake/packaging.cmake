@@ -43,8 +43,8 @@ set(q720_completion ${q720_packaging}/bash-completion/q720ctl)
 add_custom_command(OUTPUT ${q720_completion}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${q720_packaging}/bash-completion
     COMMAND ${q720_run_built} bash ${q720_linux}/make-completion.sh $<TARGET_FILE:q720ctl>
-        ${q720_linux}/q720ctl.bash.in ${q720_completion}
-    DEPENDS q720ctl ${q720_loaded_modules} ${q720_linux}/make-completion.sh
+        $<TARGET_FILE:q720-sim> ${q720_linux}/q720ctl.bash.in ${q720_completion}
+    DEPENDS q720ctl q720-sim ${q720_loaded_modules} ${q720_linux}/make-completion.sh
         ${q720_linux}/q720ctl.bash.in
     COMMENT "Bash completion of q720ctl"
     VERBATIM)

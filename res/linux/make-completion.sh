@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes q720ctl's bash completion from its template and what the program itself says:
-# make-completion.sh Q720CTL TEMPLATE OUT
+# make-completion.sh Q720CTL Q720SIM TEMPLATE OUT
 # The commands come from its --help, each command's options (and the history subcommands')
-# from that command's --help, and the field names `set` takes from `show --json` of a new file,
-# which prints them from the field table. The template knows what each option's value is.
+# from that command's --help, the field names `set` takes from `show --json` of a new file,
+# which prints them from the field table, and the items of --simulate=OPTIONS from q720-sim's
+# --help. The template knows what each option's value is.
 set -euo pipefail
-program=$1 template=$2 out=$3
+program=$1 simulator=$2 template=$3 out=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -56,6 +57,9 @@ options_of() { "$program" "$@" --help | awk '/^Options:$/ { on = 1; next } /^[A-
         NF >= 3 && $2 != "formatVersion" {
             if ($3 ~ /^: \[/) { for (i = 0; i < 4; i++) printf "%s[%d]= ", $2, i }
             else printf "%s= ", $2 }' | sed 's/ $//')'"
+    # "model=CODE  ..." gives model=, "verbose  ..." verbose.
+    echo "_q720ctl_simulate_items='$("$simulator" --help | sed -n 's/^      \([a-z][a-z-]*\)\(=\?\).*/\1\2/p' |
+        tr '\n' ' ' | sed 's/ $//')'"
 } >"$work/data"
 
 sed -e "/@Q720CTL_DATA@/{r $work/data" -e 'd}' "$template" >"$out"
