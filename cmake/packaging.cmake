@@ -8,7 +8,10 @@ endif()
 
 find_program(Q720_HELP2MAN help2man)
 if(NOT Q720_HELP2MAN)
-    message(FATAL_ERROR "help2man makes the manual pages: install it (scripts/install-deps.sh)")
+    # The programs build without it; the package and its checks need it.
+    message(WARNING "help2man makes the manual pages and the package: install it "
+                    "(scripts/install-deps.sh)")
+    return()
 endif()
 
 set(q720_packaging ${CMAKE_BINARY_DIR}/packaging)
