@@ -9,6 +9,7 @@ pkgs=(
     poppler-utils fonts-dejavu-core
     sqlite3 time
     postgresql libqt6sql6-psql
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
 )
 missing=()
 for p in "${pkgs[@]}"; do

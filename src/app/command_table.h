@@ -93,10 +93,17 @@ struct CommandRow {
     CommandHandler handler = {};
 };
 
+// The context the table's texts are translated in; CommandText and MenuTitleText translate them.
+inline constexpr char kCommandTableContext[] = "CommandTable";
+
 struct MenuTitle {
     CommandMenu menu;
     const char* title;
 };
+
+// A command's menu text and a menu's title in the user's language.
+QString CommandText(const CommandRow& row);
+QString MenuTitleText(const MenuTitle& title);
 
 // Every command, in menu order.
 std::span<const CommandRow> CommandTable();
