@@ -65,10 +65,12 @@
     </message>
     <message>
         <source>&amp;System...</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>&amp;System...</translation>
     </message>
     <message>
         <source>Se&amp;nsor...</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Se&amp;nsor...</translation>
     </message>
     <message>
@@ -129,6 +131,7 @@
     </message>
     <message>
         <source>&amp;Q720</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>&amp;Q720</translation>
     </message>
     <message>
@@ -145,6 +148,7 @@
     </message>
     <message>
         <source>&amp;?</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>&amp;?</translation>
     </message>
 </context>
@@ -303,6 +307,7 @@
     </message>
     <message>
         <source>Tachometer Q720</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Tachometer Q720</translation>
     </message>
     <message>
@@ -643,10 +648,12 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>Analog (Sign.)</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Analog (Sign.)</translation>
     </message>
     <message>
         <source>Digital (IQ)</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Digital (IQ)</translation>
     </message>
     <message>
@@ -683,6 +690,7 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>Status</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Status</translation>
     </message>
     <message>
@@ -719,6 +727,7 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>s</translation>
     </message>
     <message>
@@ -859,46 +868,57 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>2 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>2 ms</translation>
     </message>
     <message>
         <source>5 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>5 ms</translation>
     </message>
     <message>
         <source>10 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>10 ms</translation>
     </message>
     <message>
         <source>20 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>20 ms</translation>
     </message>
     <message>
         <source>50 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>50 ms</translation>
     </message>
     <message>
         <source>100 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>100 ms</translation>
     </message>
     <message>
         <source>200 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>200 ms</translation>
     </message>
     <message>
         <source>500 ms</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>500 ms</translation>
     </message>
     <message>
         <source>1 s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>1 s</translation>
     </message>
     <message>
         <source>2 s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>2 s</translation>
     </message>
     <message>
         <source>5 s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>5 s</translation>
     </message>
     <message>
@@ -935,26 +955,32 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>0 ... 20 mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>0 ... 20 mA</translation>
     </message>
     <message>
         <source>4 ... 20 mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>4 ... 20 mA</translation>
     </message>
     <message>
         <source>0 ... 10 V</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>0 ... 10 V</translation>
     </message>
     <message>
         <source>2 ... 10 V</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>2 ... 10 V</translation>
     </message>
     <message>
         <source>0 ... 5 mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>0 ... 5 mA</translation>
     </message>
     <message>
         <source>1 ... 5 mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>1 ... 5 mA</translation>
     </message>
     <message>
@@ -967,6 +993,7 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>Normal</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Normal</translation>
     </message>
     <message>
@@ -999,6 +1026,7 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>Alarm</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Alarm</translation>
     </message>
     <message>
@@ -1027,119 +1055,146 @@ Ausgangsbereich &lt; %2 &gt; nicht !</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Stromausgang Startwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Stromausgang Startwert &gt;</translation>
     </message>
     <message>
         <source>Schliessen Sie einen 50 Ohm Widerstand (0.01%) als Bürde am Stromausgang des Q720 an (Stecker X1-4, X2-4) und messen Sie die Spannung darüber mit einem Voltmeter (Messbereich: 0.5 V) .</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Schliessen Sie einen 50 Ohm Widerstand (0.01%) als Bürde am Stromausgang des Q720 an (Stecker X1-4, X2-4) und messen Sie die Spannung darüber mit einem Voltmeter (Messbereich: 0.5 V) .</translation>
     </message>
     <message>
         <source>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 200 mV ±250 uV anzeigt.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 200 mV ±250 uV anzeigt.</translation>
     </message>
     <message>
         <source>Der Stromausgang kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Der Stromausgang kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Stromausgang Endwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Stromausgang Endwert &gt;</translation>
     </message>
     <message>
         <source>Schliessen Sie einen 50 Ohm Widerstand (0.01%) als Bürde am Stromausgang des Q720 an (Stecker X1-4, X2-4) und messen Sie die Spannung darüber mit einem Voltmeter (Messbereich: 5 V) .</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Schliessen Sie einen 50 Ohm Widerstand (0.01%) als Bürde am Stromausgang des Q720 an (Stecker X1-4, X2-4) und messen Sie die Spannung darüber mit einem Voltmeter (Messbereich: 5 V) .</translation>
     </message>
     <message>
         <source>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 1.0 V ±250 uV anzeigt.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 1.0 V ±250 uV anzeigt.</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Spannungsausgang Startwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Spannungsausgang Startwert &gt;</translation>
     </message>
     <message>
         <source>Messen Sie die Spannung am Spannungsausgang des Q720 mit einem Voltmeter (Stecker X1-4, X2-4), (Messbereich: 20.0000 V) .</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Messen Sie die Spannung am Spannungsausgang des Q720 mit einem Voltmeter (Stecker X1-4, X2-4), (Messbereich: 20.0000 V) .</translation>
     </message>
     <message>
         <source>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 2 V ±0.0025 V anzeigt.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 2 V ±0.0025 V anzeigt.</translation>
     </message>
     <message>
         <source>Der Spannungsausgang kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Der Spannungsausgang kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Spannungsausgang Endwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Spannungsausgang Endwert &gt;</translation>
     </message>
     <message>
         <source>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 10 V ±2.5 mV anzeigt.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Bitte verändern Sie nun, falls nötig, den Kalibrierwert so, dass das Voltmeter 10 V ±2.5 mV anzeigt.</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Quarzfrequenz &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Quarzfrequenz &gt;</translation>
     </message>
     <message>
         <source>Die Quarzfrequenz kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Die Quarzfrequenz kann nicht kalibriert werden !
 Der Messwert muss im Bereich von %1 liegen !</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Sensorstrom Startwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Sensorstrom Startwert &gt;</translation>
     </message>
     <message>
         <source>Speisen Sie zwischen den Klemmen X3-2 und X4-2 einen Strom von 0,5 mA mit einem DC-Kalibrator ein. Ermitteln Sie nun den Kalibrierwert.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Speisen Sie zwischen den Klemmen X3-2 und X4-2 einen Strom von 0,5 mA mit einem DC-Kalibrator ein. Ermitteln Sie nun den Kalibrierwert.</translation>
     </message>
     <message>
         <source>Sie können den Kalibrierwert nicht verändern, Sie können ihn jedoch mehrmals ermitteln.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Sie können den Kalibrierwert nicht verändern, Sie können ihn jedoch mehrmals ermitteln.</translation>
     </message>
     <message>
         <source>0.5</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>0.5</translation>
     </message>
     <message>
         <source>Kalibration  &lt; Sensorstrom Endwert &gt;</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration  &lt; Sensorstrom Endwert &gt;</translation>
     </message>
     <message>
         <source>Speisen Sie zwischen den Klemmen X3-2 und X4-2 einen Strom von 27 mA mit einem DC-Kalibrator ein. Ermitteln Sie nun den Kalibrierwert.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Speisen Sie zwischen den Klemmen X3-2 und X4-2 einen Strom von 27 mA mit einem DC-Kalibrator ein. Ermitteln Sie nun den Kalibrierwert.</translation>
     </message>
     <message>
         <source>27</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>27</translation>
     </message>
     <message>
         <source>Kalibration Q720</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration Q720</translation>
     </message>
     <message>
         <source>Sie haben neue Kalibrierwerte ermittelt, welche noch nicht ins Q720 geschrieben wurden !
 Wollen Sie die eben durchgeführte Kalibration ignorieren ?</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Sie haben neue Kalibrierwerte ermittelt, welche noch nicht ins Q720 geschrieben wurden !
 Wollen Sie die eben durchgeführte Kalibration ignorieren ?</translation>
     </message>
     <message>
         <source>Messwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Messwert</translation>
     </message>
     <message>
         <source>Kalibrierwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibrierwert</translation>
     </message>
     <message>
         <source>Wählen Sie die Punkte, die Sie kalibrieren wollen, und klicken Sie auf &quot;Kalibration...&quot;. Jeder Punkt wird in einem eigenen Fenster kalibriert.
 &quot;Speichern&quot; schreibt die neuen Kalibrierwerte mit dem heutigen Datum ins Q720, &quot;Abbrechen&quot; verwirft sie.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Wählen Sie die Punkte, die Sie kalibrieren wollen, und klicken Sie auf &quot;Kalibration...&quot;. Jeder Punkt wird in einem eigenen Fenster kalibriert.
 &quot;Speichern&quot; schreibt die neuen Kalibrierwerte mit dem heutigen Datum ins Q720, &quot;Abbrechen&quot; verwirft sie.</translation>
     </message>
@@ -1147,6 +1202,7 @@ Wollen Sie die eben durchgeführte Kalibration ignorieren ?</translation>
         <source>Die Quarzfrequenz kann nicht kalibriert werden !
 Der Kalibrierwert %1 passt nicht ins Q720 !
 Der Messwert muss im Bereich von %2 liegen !</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Die Quarzfrequenz kann nicht kalibriert werden !
 Der Kalibrierwert %1 passt nicht ins Q720 !
 Der Messwert muss im Bereich von %2 liegen !</translation>
@@ -1201,10 +1257,12 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>-%1 s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>-%1 s</translation>
     </message>
     <message>
         <source>-%1 min</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>-%1 min</translation>
     </message>
     <message>
@@ -1455,6 +1513,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>s</translation>
     </message>
 </context>
@@ -1552,50 +1611,62 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::CalibrationDialog</name>
     <message>
         <source>Stromausgang Startwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Stromausgang Startwert</translation>
     </message>
     <message>
         <source>Stromausgang Endwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Stromausgang Endwert</translation>
     </message>
     <message>
         <source>Spannungsausgang Startwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Spannungsausgang Startwert</translation>
     </message>
     <message>
         <source>Spannungsausgang Endwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Spannungsausgang Endwert</translation>
     </message>
     <message>
         <source>Quarzfrequenz</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Quarzfrequenz</translation>
     </message>
     <message>
         <source>Sensorstrom Startwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Sensorstrom Startwert</translation>
     </message>
     <message>
         <source>Sensorstrom Endwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Sensorstrom Endwert</translation>
     </message>
     <message>
         <source>Auswahl Kalibration</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Auswahl Kalibration</translation>
     </message>
     <message>
         <source>Kalibration...</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration...</translation>
     </message>
     <message>
         <source>Speichern</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Speichern</translation>
     </message>
     <message>
         <source>Abbrechen</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Hilfe</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Hilfe</translation>
     </message>
 </context>
@@ -1646,6 +1717,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Name</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Name</translation>
     </message>
 </context>
@@ -1685,6 +1757,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Parameter</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Parameter</translation>
     </message>
     <message>
@@ -1848,6 +1921,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Normal</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Normal</translation>
     </message>
     <message>
@@ -1856,6 +1930,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Status</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Status</translation>
     </message>
     <message>
@@ -1879,6 +1954,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::OutputCalibrationDialog</name>
     <message>
         <source>V</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>V</translation>
     </message>
 </context>
@@ -1886,6 +1962,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::Printing</name>
     <message>
         <source>Zoom</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Zoom</translation>
     </message>
     <message>
@@ -1906,6 +1983,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>OK</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>OK</translation>
     </message>
 </context>
@@ -1993,74 +2071,92 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>FIX TIME</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>FIX TIME</translation>
     </message>
     <message>
         <source>M.FACTOR</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>M.FACTOR</translation>
     </message>
     <message>
         <source>DISPLAY</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>DISPLAY</translation>
     </message>
     <message>
         <source>ALARM DEF</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>ALARM DEF</translation>
     </message>
     <message>
         <source>AN.all</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>AN.all</translation>
     </message>
     <message>
         <source>LIMIT1 all</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>LIMIT1 all</translation>
     </message>
     <message>
         <source>LIMIT2 all</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>LIMIT2 all</translation>
     </message>
     <message>
         <source>LIMIT3 all</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>LIMIT3 all</translation>
     </message>
     <message>
         <source>LIMIT4 all</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>LIMIT4 all</translation>
     </message>
     <message>
         <source>TRIGGER</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>TRIGGER</translation>
     </message>
     <message>
         <source>SENSOR SUP</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>SENSOR SUP</translation>
     </message>
     <message>
         <source>I min</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>I min</translation>
     </message>
     <message>
         <source>I max</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>I max</translation>
     </message>
     <message>
         <source>DELAY</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>DELAY</translation>
     </message>
     <message>
         <source>SELECTION</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>SELECTION</translation>
     </message>
     <message>
         <source>ACTUAL MIN</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>ACTUAL MIN</translation>
     </message>
     <message>
         <source>RELx CtrlA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>RELx CtrlA</translation>
     </message>
     <message>
         <source>RELx CtrlB</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>RELx CtrlB</translation>
     </message>
 </context>
@@ -2068,14 +2164,17 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::QuartzCalibrationDialog</name>
     <message>
         <source>Hz</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Hz</translation>
     </message>
     <message>
         <source>Messen Sie die PWM-Frequenz am Steckverbinder-Pin X6-6 mit einem Frequenzzähler (Bereich: 2 kHz).</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Messen Sie die PWM-Frequenz am Steckverbinder-Pin X6-6 mit einem Frequenzzähler (Bereich: 2 kHz).</translation>
     </message>
     <message>
         <source>Der berechnete Kalibrierwert kann nicht nicht verändert werden, Sie können ihn jedoch mehrmals ermitteln.</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Der berechnete Kalibrierwert kann nicht nicht verändert werden, Sie können ihn jedoch mehrmals ermitteln.</translation>
     </message>
 </context>
@@ -2123,6 +2222,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>s</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>s</translation>
     </message>
     <message>
@@ -2135,6 +2235,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Alarm</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Alarm</translation>
     </message>
     <message>
@@ -2186,10 +2287,12 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::SensorCalibrationDialog</name>
     <message>
         <source>Einstellwert</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Einstellwert</translation>
     </message>
     <message>
         <source>mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>mA</translation>
     </message>
 </context>
@@ -2205,10 +2308,12 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>Analog (Sign.)</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Analog (Sign.)</translation>
     </message>
     <message>
         <source>Digital (IQ)</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Digital (IQ)</translation>
     </message>
     <message>
@@ -2233,6 +2338,7 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
     <message>
         <source>mA</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>mA</translation>
     </message>
 </context>
@@ -2289,14 +2395,17 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <name>q720::calibration</name>
     <message>
         <source>Kalibrierwert ermitteln ...</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibrierwert ermitteln ...</translation>
     </message>
     <message>
         <source>Kalibration OK</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Kalibration OK</translation>
     </message>
     <message>
         <source>Abbrechen</source>
+        <translatorcomment>The same in German.</translatorcomment>
         <translation>Abbrechen</translation>
     </message>
 </context>

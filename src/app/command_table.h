@@ -81,7 +81,8 @@ struct CommandRow {
     CommandMenu menu = CommandMenu::None;
     // A separator stands before the entry in its menu.
     bool separatorBefore = false;
-    // Menu text with mnemonic; the toolbar tooltip is made from it.
+    // Menu text with mnemonic, in English (CommandText translates it); the toolbar tooltip is
+    // made from it.
     const char* text = nullptr;
     // Toolbar image (res/icons/<icon>.svg); with a group, the command has a toolbar button.
     const char* icon = nullptr;
