@@ -1608,6 +1608,37 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
 </context>
 <context>
+    <name>q720::CSerialPort</name>
+    <message>
+        <source>the device does not exist</source>
+        <translation>das Gerät existiert nicht</translation>
+    </message>
+    <message>
+        <source>permission denied - add the user to the dialout group</source>
+        <translation>Zugriff verweigert - nehmen Sie den Benutzer in die Gruppe dialout auf</translation>
+    </message>
+    <message>
+        <source>the port is in use by another program</source>
+        <translation>die Schnittstelle wird von einem anderen Programm benutzt</translation>
+    </message>
+    <message>
+        <source>the device is not a serial port</source>
+        <translation>das Gerät ist keine serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>the port&apos;s lock file is not a regular file</source>
+        <translation>die Sperrdatei der Schnittstelle ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>the port does not accept the line settings</source>
+        <translation>die Schnittstelle nimmt die Leitungseinstellungen nicht an</translation>
+    </message>
+    <message>
+        <source>the port cannot be opened</source>
+        <translation>die Schnittstelle kann nicht geöffnet werden</translation>
+    </message>
+</context>
+<context>
     <name>q720::CalibrationDialog</name>
     <message>
         <source>Stromausgang Startwert</source>
