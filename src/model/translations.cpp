@@ -31,13 +31,14 @@ Translations::Translations(const QString& language) {
     auto own = std::make_unique<QTranslator>();
     const QString folder = TranslationsFolder();
     loaded_ = own->load(QStringLiteral("q720_") + language, folder);
-    if (loaded_) {
-        QCoreApplication::installTranslator(own.get());
-        installed_.push_back(std::move(own));
-    } else {
+    if (!loaded_) {
+        // All English rather than Qt's buttons alone in the other language.
         problem_ = QStringLiteral("the translation q720_%1.qm is not in %2: the texts stay English")
                        .arg(language, QDir::toNativeSeparators(folder));
+        return;
     }
+    QCoreApplication::installTranslator(own.get());
+    installed_.push_back(std::move(own));
     // Qt's own texts (standard buttons, file and print dialogs); without them they stay English.
     auto qt = std::make_unique<QTranslator>();
     if (qt->load(QStringLiteral("qtbase_") + language,
