@@ -1875,6 +1875,64 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     </message>
 </context>
 <context>
+    <name>q720::HistoryRecorder</name>
+    <message>
+        <source>unexpected failure</source>
+        <translation>unerwarteter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>q720::HistoryStore</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>another program holds its folder %1 too long</source>
+        <translation>ein anderes Programm blockiert ihren Ordner %1 zu lange</translation>
+    </message>
+    <message>
+        <source>another program holds %1 too long</source>
+        <translation>ein anderes Programm blockiert %1 zu lange</translation>
+    </message>
+    <message>
+        <source>it is damaged (%1); it is set aside when the next operation is recorded</source>
+        <translation>sie ist beschädigt (%1); sie wird beiseitegelegt, wenn der nächste Vorgang eingetragen wird</translation>
+    </message>
+    <message>
+        <source>no file named</source>
+        <translation>kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>it changed while it was checked</source>
+        <translation>sie hat sich während der Prüfung geändert</translation>
+    </message>
+    <message>
+        <source>it is not an SQLite database</source>
+        <translation>sie ist keine SQLite-Datenbank</translation>
+    </message>
+    <message>
+        <source>its check fails</source>
+        <translation>ihre Prüfung schlägt fehl</translation>
+    </message>
+    <message>
+        <source>it is open only to look</source>
+        <translation>sie ist nur zum Ansehen geöffnet</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>sie ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>it is not open to record</source>
+        <translation>sie ist nicht zum Eintragen geöffnet</translation>
+    </message>
+</context>
+<context>
     <name>q720::HistoryWindow</name>
     <message>
         <source>Records</source>
@@ -2378,6 +2436,44 @@ Der Messwert muss im Bereich von %2 liegen !</translation>
     <message>
         <source>Service  &lt; Serial Number &gt;</source>
         <translation>Service  &lt; Seriennummer &gt;</translation>
+    </message>
+</context>
+<context>
+    <name>q720::SharedHistory</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>sie ist nicht geöffnet</translation>
+    </message>
+</context>
+<context>
+    <name>q720::SharedTarget</name>
+    <message>
+        <source>it is no postgresql://USER@HOST:PORT/DBNAME address</source>
+        <translation>sie ist keine Adresse der Form postgresql://USER@HOST:PORT/DBNAME</translation>
+    </message>
+    <message>
+        <source>it holds a password, which belongs in ~/.pgpass or PGPASSWORD, never in the settings</source>
+        <translation>sie enthält ein Passwort, das nach ~/.pgpass oder PGPASSWORD gehört, nie in die Einstellungen</translation>
+    </message>
+    <message>
+        <source>it names no user or no database (postgresql://USER@HOST:PORT/DBNAME)</source>
+        <translation>sie nennt keinen Benutzer oder keine Datenbank (postgresql://USER@HOST:PORT/DBNAME)</translation>
+    </message>
+    <message>
+        <source>its port is not a number from 1 to 65535</source>
+        <translation>ihr Port ist keine Zahl von 1 bis 65535</translation>
+    </message>
+    <message>
+        <source>its option &apos;%1&apos; cannot be passed on</source>
+        <translation>ihre Option &apos;%1&apos; kann nicht weitergegeben werden</translation>
+    </message>
+    <message>
+        <source>it names no server</source>
+        <translation>sie nennt keinen Server</translation>
     </message>
 </context>
 <context>
