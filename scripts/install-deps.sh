@@ -10,6 +10,7 @@ pkgs=(
     sqlite3 time
     postgresql libqt6sql6-psql
     help2man bash-completion dpkg-dev file lintian appstream debootstrap
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
 )
 missing=()
 for p in "${pkgs[@]}"; do

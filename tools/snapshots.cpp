@@ -1,8 +1,8 @@
 // Renders the program's windows to PNG files for a look at them: the main window while it reads
 // measure data from the simulated instrument, its menus, and the dialogs it opens. Run it once as
 // it is and once with QT_SCALE_FACTOR=2; with --palette, under the palette of a dark or a
-// high-contrast desktop (the Fusion style).
-//   q720_snapshots OUT_DIR [--palette dark|contrast]
+// high-contrast desktop (the Fusion style); with --language, in that language.
+//   q720_snapshots OUT_DIR [--palette dark|contrast] [--language en|de]
 #include "app/app_settings.h"
 #include "app/desktop_palettes.h"
 #include "app/linked_modules.h"
@@ -17,6 +17,7 @@
 #include "dialogs/quartz_calibration_dialog.h"
 #include "dialogs/sensor_calibration_dialog.h"
 #include "model/document.h"
+#include "model/translations.h"
 #include "service/service_codes.h"
 
 #include <QApplication>
@@ -76,13 +77,28 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     q720::UseLinkedDesktopModules();
     const QStringList args = QApplication::arguments();
-    const QString paletteName =
-        args.size() == 4 && args[2] == QLatin1String("--palette") ? args[3] : QString();
-    if (!(args.size() == 2 || paletteName == QLatin1String("dark") ||
-          paletteName == QLatin1String("contrast"))) {
-        std::fputs("usage: q720_snapshots OUT_DIR [--palette dark|contrast]\n", stderr);
+    QString paletteName;
+    QString language = QString::fromLatin1(q720::kEnglish);
+    bool usage = args.size() < 2 || args.size() % 2 != 0;
+    for (qsizetype i = 2; !usage && i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--palette"))
+            paletteName = args[i + 1];
+        else if (args[i] == QLatin1String("--language"))
+            language = args[i + 1];
+        else
+            usage = true;
+    }
+    usage = usage ||
+            !(paletteName.isEmpty() || paletteName == QLatin1String("dark") ||
+              paletteName == QLatin1String("contrast")) ||
+            !(language == QLatin1String(q720::kEnglish) || language == QLatin1String(q720::kGerman));
+    if (usage) {
+        std::fputs("usage: q720_snapshots OUT_DIR [--palette dark|contrast] [--language en|de]\n",
+                   stderr);
         return 2;
     }
+    // As the program chooses it: before any window.
+    const q720::Translations translations(language);
     if (!paletteName.isEmpty()) {
         // As a desktop sets it, before any window is made.
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -127,9 +143,12 @@ int main(int argc, char** argv) {
     Save(frame, QStringLiteral("main_stopped"));
     // An entry error: a short text under a long caption.
     SnapModal(QStringLiteral("error_box"), [&messages] {
-        messages.ShowMessageBox(q720::BoxOwner::MainWindow, QStringLiteral("Digit expected."),
-                                QStringLiteral("Invalid Input  < Limit 2 : Limit Low >"),
-                                q720::BoxButtons::Ok, q720::BoxIcon::Error);
+        messages.ShowMessageBox(
+            q720::BoxOwner::MainWindow, q720::LoadText(q720::IDS_BAD_CHARACTER),
+            q720::LoadText(q720::IDS_INVALID_INPUT_CAPTION)
+                .arg(q720::LoadText(q720::IDS_LIMIT_PREFIX).arg(2) + QStringLiteral(" : "),
+                     q720::LoadText(q720::IDS_LIMIT_LOW)),
+            q720::BoxButtons::Ok, q720::BoxIcon::Error);
     });
 
     // The menus.
@@ -197,8 +216,10 @@ int main(int argc, char** argv) {
         Wait(100);
         Save(window, QStringLiteral("differences_taken_back"));
         // The status bar's note as such a read leaves it.
-        frame.StatusBar().SetNote(
-            QStringLiteral("The read changed 4 parameters - see View > Differences"));
+        frame.StatusBar().SetNote(q720::LoadText(q720::IDS_DIFFERENCES_HINT)
+                                      .arg(QCoreApplication::translate(
+                                               "q720::CQX1720_MainFrame", "%1 parameters")
+                                               .arg(4)));
         Wait(100);
         Save(frame, QStringLiteral("main_note"));
         // The transmit and receive lights, lit.

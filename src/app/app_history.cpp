@@ -9,6 +9,8 @@
 #include "model/settings_catalogue.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
+
 namespace q720 {
 
 bool CQX1720App::StartHistory() {
@@ -23,8 +25,9 @@ bool CQX1720App::StartHistory() {
         if (!module) {
             // As any history that cannot be written: told once a run, the operation stands.
             if (!historyMissingTold_)
-                warn(QStringLiteral("The commissioning history is not available: its module "
-                                    "%1.")
+                warn(QCoreApplication::translate("q720::CQX1720App",
+                                                 "The commissioning history is not available: "
+                                                 "its module %1.")
                          .arg(why));
             historyMissingTold_ = true;
             return false;
@@ -76,7 +79,10 @@ void CQX1720App::OnFileHistory() {
     QString why;
     const DesktopHistoryModule* module = CurrentDesktopModules().history(&why);
     if (!module) {
-        warn(QStringLiteral("The commissioning history is not available: its module %1.").arg(why),
+        warn(QCoreApplication::translate("q720::CQX1720App",
+                                         "The commissioning history is not available: "
+                                         "its module %1.")
+                 .arg(why),
              BoxIcon::Warning);
         return;
     }

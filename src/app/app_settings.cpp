@@ -2,6 +2,7 @@
 
 #include "comm/port_link.h"
 #include "model/settings_catalogue.h"
+#include "model/translations.h"
 
 namespace q720 {
 
@@ -39,6 +40,10 @@ QString AppSettings::PortDevice(int portNumber) const {
 
 void AppSettings::SetPortDevice(int portNumber, const QString& device) {
     StorePortDevice(*store_, portNumber, device);
+}
+
+QString AppSettings::Language() const {
+    return ChooseLanguage(Get(settings::kLanguage));
 }
 
 } // namespace q720

@@ -39,6 +39,10 @@ public:
     QString PortDevice(int portNumber) const;
     void SetPortDevice(int portNumber, const QString& device);
 
+    // The language the desktop program speaks ("en" or "de"): "Settings"/"Language" when it
+    // names one, else the system's (model/translations.h).
+    QString Language() const;
+
     // The store itself, for the instrument link that both programs share.
     const QSettings& Store() const { return *store_; }
 

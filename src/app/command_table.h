@@ -81,7 +81,8 @@ struct CommandRow {
     CommandMenu menu = CommandMenu::None;
     // A separator stands before the entry in its menu.
     bool separatorBefore = false;
-    // Menu text with mnemonic; the toolbar tooltip is made from it.
+    // Menu text with mnemonic, in English (CommandText translates it); the toolbar tooltip is
+    // made from it.
     const char* text = nullptr;
     // Toolbar image (res/icons/<icon>.svg); with a group, the command has a toolbar button.
     const char* icon = nullptr;
@@ -93,10 +94,17 @@ struct CommandRow {
     CommandHandler handler = {};
 };
 
+// The context the table's texts are translated in; CommandText and MenuTitleText translate them.
+inline constexpr char kCommandTableContext[] = "CommandTable";
+
 struct MenuTitle {
     CommandMenu menu;
     const char* title;
 };
+
+// A command's menu text and a menu's title in the user's language.
+QString CommandText(const CommandRow& row);
+QString MenuTitleText(const MenuTitle& title);
 
 // Every command, in menu order.
 std::span<const CommandRow> CommandTable();

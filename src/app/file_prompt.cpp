@@ -1,15 +1,20 @@
 #include "app/file_prompt.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace q720 {
 
 namespace {
-const QStringList& Filters() {
-    static const QStringList filters{QStringLiteral("Q720 Files (*.qxc)"),
-                                     QStringLiteral("All Files (*)")};
-    return filters;
+
+QString AllFiles() {
+    return QCoreApplication::translate("q720::FilePrompt", "All Files (*)");
+}
+
+// Made at each prompt, in the language of the moment.
+QStringList Filters() {
+    return {QCoreApplication::translate("q720::FilePrompt", "Q720 Files (*.qxc)"), AllFiles()};
 }
 
 // The folder, or its nearest parent that still exists (a USB stick pulled out, a damaged
@@ -50,7 +55,7 @@ QString PromptSave(QWidget* parent, const QString& title, const QString& propose
 } // namespace
 
 QString PromptOpenFileName(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Open"));
+    QFileDialog dialog(parent, QCoreApplication::translate("q720::FilePrompt", "Open"));
     const QString start = ExistingFolder(folder);
     if (!start.isEmpty())
         dialog.setDirectory(start);
@@ -60,14 +65,15 @@ QString PromptOpenFileName(QWidget* parent, const QString& folder) {
 }
 
 QString PromptSaveFileName(QWidget* parent, const QString& proposed) {
-    return PromptSave(parent, QStringLiteral("Save As"), proposed, Filters(),
-                      QStringLiteral("qxc"));
+    return PromptSave(parent, QCoreApplication::translate("q720::FilePrompt", "Save As"), proposed,
+                      Filters(), QStringLiteral("qxc"));
 }
 
 QString PromptPdfFileName(QWidget* parent, const QString& proposed) {
-    return PromptSave(parent, QStringLiteral("Export to PDF"), proposed,
-                      {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("All Files (*)")},
-                      QStringLiteral("pdf"));
+    return PromptSave(
+        parent, QCoreApplication::translate("q720::FilePrompt", "Export to PDF"), proposed,
+        {QCoreApplication::translate("q720::FilePrompt", "PDF Files (*.pdf)"), AllFiles()},
+        QStringLiteral("pdf"));
 }
 
 } // namespace q720

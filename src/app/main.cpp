@@ -8,6 +8,7 @@
 #include "model/constants.h"
 #include "model/file_store.h"
 #include "model/string_table.h"
+#include "model/translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
     }
 
     q720::AppSettings settings;
+    // Before any window or text: every text is made in the language chosen here.
+    const q720::Translations translations(settings.Language());
+    if (!translations.Loaded())
+        std::fprintf(stderr, "q720: %s\n", qPrintable(translations.Problem()));
     q720::QtUserMessages messages;
     q720::CQX1720App app(settings, messages);
     const q720::SignalEnding signalEnding(app);

@@ -73,9 +73,8 @@ void CQX1720_MainFrame::OnReadParameters() {
         document_.Title(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     if (differencesWindow_)
         differencesWindow_->SetDifferences(differences_, differencesSource_);
-    const QString count = differences_.size() == 1
-                              ? QStringLiteral("1 parameter")
-                              : QStringLiteral("%1 parameters").arg(differences_.size());
+    const QString count =
+        differences_.size() == 1 ? tr("1 parameter") : tr("%1 parameters").arg(differences_.size());
     statusBar_->SetNote(differences_.empty() ? QString()
                                              : LoadText(IDS_DIFFERENCES_HINT).arg(count));
     UpdateCommandUI();

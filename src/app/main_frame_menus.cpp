@@ -46,7 +46,7 @@ std::function<void()> CQX1720_MainFrame::Bind(const CommandRow& row) {
 
 void CQX1720_MainFrame::NewAction(const CommandRow& row) {
     const int id = row.id;
-    auto* action = new QAction(QString::fromLatin1(row.text ? row.text : ""), this);
+    auto* action = new QAction(CommandText(row), this);
     action->setObjectName(QStringLiteral("command%1").arg(id));
     action->setData(id);
     action->setStatusTip(LoadText(id));
@@ -77,7 +77,7 @@ void CQX1720_MainFrame::CreateActions() {
 void CQX1720_MainFrame::CreateMenus() {
     QMenuBar* bar = menuBar();
     for (const MenuTitle& title : MenuTitles()) {
-        auto* menu = new PromptMenu(QString::fromLatin1(title.title), bar);
+        auto* menu = new PromptMenu(MenuTitleText(title), bar);
         bar->addMenu(menu);
         for (const CommandRow& row : CommandTable()) {
             if (row.menu != title.menu)
@@ -86,7 +86,7 @@ void CQX1720_MainFrame::CreateMenus() {
                 menu->addSeparator();
             // Stands in for the recent-file list while it is empty.
             if (row.style == CommandStyle::RecentFile && !recentPlaceholder_) {
-                recentPlaceholder_ = menu->addAction(QStringLiteral("Recent File"));
+                recentPlaceholder_ = menu->addAction(tr("Recent File"));
                 recentPlaceholder_->setEnabled(false);
             }
             menu->addAction(Action(row.id));
@@ -98,7 +98,7 @@ void CQX1720_MainFrame::CreateMenus() {
 }
 
 void CQX1720_MainFrame::CreateToolBar() {
-    toolBar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    toolBar_ = new QToolBar(tr("Toolbar"), this);
     toolBar_->setObjectName(QStringLiteral("mainToolBar"));
     toolBar_->setMovable(true);
     toolBar_->setFloatable(true);

@@ -7,6 +7,7 @@
 #include "dialogs/widget_looks.h"
 #include "model/document.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,10 +49,10 @@ struct Group {
 };
 
 constexpr Group kGroups[] = {
-    {"Actual Measure Data", 4, 2, 286, 34},
-    {"Actual Relay Status", 4, 40, 286, 34},
-    {"Alarm Messages", 4, 80, 98, 78},
-    {"Status Messages", 108, 80, 182, 78},
+    {QT_TRANSLATE_NOOP("q720::CQX1720_FormView", "Actual Measure Data"), 4, 2, 286, 34},
+    {QT_TRANSLATE_NOOP("q720::CQX1720_FormView", "Actual Relay Status"), 4, 40, 286, 34},
+    {QT_TRANSLATE_NOOP("q720::CQX1720_FormView", "Alarm Messages"), 4, 80, 98, 78},
+    {QT_TRANSLATE_NOOP("q720::CQX1720_FormView", "Status Messages"), 108, 80, 182, 78},
 };
 
 constexpr QSize kFormSize{294, 162};
@@ -76,14 +77,15 @@ void CQX1720_FormView::BuildForm(QWidget* form) {
     const DialogUnits units(*form);
     form->setFixedSize(units.Size(kFormSize));
     for (const Group& g : kGroups) {
-        auto* box = new QGroupBox(QString::fromLatin1(g.title), form);
+        auto* box = new QGroupBox(tr(g.title), form);
         box->setGeometry(units.Rect(g.x, g.y, g.width, g.height));
         box->lower();
         boxes_.push_back({box, new WidgetLooks(box, 1, [] { return 0; })});
     }
     for (const Placement& p : kPlacements) {
         const MeasureFieldInfo& info = MeasureFieldOf(p.field);
-        auto* label = new QLabel(QString::fromLatin1(info.label), form);
+        auto* label =
+            new QLabel(QCoreApplication::translate(kMeasureFieldContext, info.label), form);
         label->setGeometry(units.Rect(p.labelX, p.y, p.editX - p.labelX - 2, kRowHeight));
         auto* edit = new DisplayField(form);
         edit->setObjectName(QStringLiteral("control%1").arg(info.controlId));

@@ -31,20 +31,19 @@ namespace {
 // Qt's preview names its buttons by their actions but leaves its page number, its zoom and the
 // pages themselves without a name for screen readers.
 void NamePreviewControls(QPrintPreviewDialog& dialog) {
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("q720::Printing", source);
-    };
     for (auto* zoom : dialog.findChildren<QComboBox*>()) {
-        zoom->setAccessibleName(text("Zoom"));
+        zoom->setAccessibleName(QCoreApplication::translate("q720::Printing", "Zoom"));
         if (zoom->lineEdit())
-            zoom->lineEdit()->setAccessibleName(text("Zoom"));
+            zoom->lineEdit()->setAccessibleName(
+                QCoreApplication::translate("q720::Printing", "Zoom"));
     }
     for (auto* edit : dialog.findChildren<QLineEdit*>())
         if (edit->accessibleName().isEmpty())
-            edit->setAccessibleName(text("Page number"));
+            edit->setAccessibleName(QCoreApplication::translate("q720::Printing", "Page number"));
     for (auto* view : dialog.findChildren<QGraphicsView*>()) {
-        view->setAccessibleName(text("Report preview"));
-        view->viewport()->setAccessibleName(text("Pages of the report"));
+        view->setAccessibleName(QCoreApplication::translate("q720::Printing", "Report preview"));
+        view->viewport()->setAccessibleName(
+            QCoreApplication::translate("q720::Printing", "Pages of the report"));
     }
 }
 
@@ -65,12 +64,12 @@ public:
         // The print dialog, as it can choose the printer too; what it is left with stays for
         // the next Print.
         QPrintDialog dialog(&Printer(), parent);
-        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setWindowTitle(QCoreApplication::translate("q720::Printing", "Print Setup"));
         dialog.setOptions(QAbstractPrintDialog::PrintToFile |
                           QAbstractPrintDialog::PrintShowPageSize);
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-                ok->setText(QStringLiteral("OK"));
+                ok->setText(QCoreApplication::translate("q720::Printing", "OK"));
         dialog.exec();
     }
 

@@ -107,7 +107,9 @@ bool CQX1720App::StartSimulation(const QString& options) {
     messages_.Beep(BeepKind::Error);
     messages_.ShowMessageBox(
         BoxOwner::None,
-        QStringLiteral("The simulated instrument could not be started:\n%1").arg(error),
+        QCoreApplication::translate("q720::CQX1720App",
+                                    "The simulated instrument could not be started:\n%1")
+            .arg(error),
         LoadText(IDS_INTERFACE_CAPTION), BoxButtons::Ok, BoxIcon::Error);
     return false;
 }
@@ -202,7 +204,9 @@ IPrinting* CQX1720App::Printing() {
             messages_.Beep(BeepKind::Error);
             messages_.ShowMessageBox(
                 BoxOwner::MainWindow,
-                QStringLiteral("Printing is not available: its module %1.").arg(why),
+                QCoreApplication::translate("q720::CQX1720App",
+                                            "Printing is not available: its module %1.")
+                    .arg(why),
                 LoadText(IDS_APP_TITLE), BoxButtons::Ok, BoxIcon::Error);
             return nullptr;
         }

@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -50,7 +51,8 @@ bool SingleDocument::SaveModified() {
                                  : QDir::toNativeSeparators(document_.PathName());
         messages_.Beep(BeepKind::Question);
         const BoxAnswer answer = messages_.ShowMessageBox(
-            BoxOwner::MainWindow, QStringLiteral("Save changes to %1?").arg(name),
+            BoxOwner::MainWindow,
+            QCoreApplication::translate("q720::SingleDocument", "Save changes to %1?").arg(name),
             LoadText(IDS_APP_TITLE), BoxButtons::YesNoCancel, BoxIcon::Question);
         if (answer == BoxAnswer::Cancel)
             return false;

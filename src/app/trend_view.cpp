@@ -5,6 +5,7 @@
 #include "entry/measure_texts.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPaintEvent>
@@ -153,8 +154,8 @@ struct TrendView::Scales {
 };
 
 TrendView::TrendView(QWidget* parent)
-    : QWidget(parent),
-      caption_(QString::fromLatin1(MeasureFieldOf(MeasureField::ActualValue).label)),
+    : QWidget(parent), caption_(QCoreApplication::translate(
+                           kMeasureFieldContext, MeasureFieldOf(MeasureField::ActualValue).label)),
       emptyText_(LoadText(IDS_TREND_NO_DATA)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);

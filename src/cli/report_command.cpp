@@ -3,6 +3,7 @@
 #include "cli/cli_messages.h"
 #include "cli/usage.h"
 #include "model/document.h"
+#include "model/translations.h"
 #include "report/report_printer.h"
 
 #include <QDateTime>
@@ -31,6 +32,8 @@ int RunReport(const QStringList& args) {
     usage.AddOption("o", "output", "OUT", "The PDF file to write (required).");
     usage.AddOption("", "page-size", "SIZE", "A4 (default), A3, A5, Letter or Legal.");
     usage.AddFlag("landscape", "Landscape instead of portrait.");
+    usage.AddOption("", "language", "LANG",
+                    "The report's language: en (English, the default) or de (German).");
     if (!usage.Parse(args, 1, 1))
         return usage.ExitCode();
     const QString out = usage.Value(QStringLiteral("output"));
@@ -56,11 +59,25 @@ int RunReport(const QStringList& args) {
     }
     if (usage.IsSet(QStringLiteral("landscape")))
         page.setOrientation(QPageLayout::Landscape);
+    const QString language = usage.IsSet(QStringLiteral("language"))
+                                 ? usage.Value(QStringLiteral("language"))
+                                 : QString::fromLatin1(kEnglish);
+    if (language != QLatin1String(kEnglish) && language != QLatin1String(kGerman)) {
+        PrintError(
+            QStringLiteral("q720ctl report: unknown language '%1' (en or de)").arg(language));
+        return 2;
+    }
 
     CliMessages messages;
     CQX1720_Document document(messages);
     if (!document.OnOpenDocument(usage.Positional(0)))
         return 1;
+    // Only the report speaks the language; q720ctl's own messages stay English.
+    const Translations translations(language);
+    if (!translations.Loaded()) {
+        PrintError(QStringLiteral("q720ctl report: ") + translations.Problem());
+        return 1;
+    }
     QString error;
     if (!WriteReportPdf(out, ReportDataOf(document, QDateTime::currentDateTime()), page, &error)) {
         PrintError(QStringLiteral("q720ctl report: cannot write %1: %2").arg(out, error));

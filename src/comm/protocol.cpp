@@ -147,8 +147,7 @@ bool CProtocol::Run() {
 bool CProtocol::Refuse(const QByteArray& what) {
     seams_.messages.Beep(BeepKind::Information);
     seams_.messages.ShowMessageBox(
-        BoxOwner::MainWindow,
-        QString::fromLatin1(text::kValueDoesNotFit).arg(QString::fromLatin1(what)),
+        BoxOwner::MainWindow, text::Text(text::kValueDoesNotFit).arg(QString::fromLatin1(what)),
         LoadText(IDS_COMMUNICATION_CAPTION), BoxButtons::Ok, BoxIcon::Information);
     return false;
 }

@@ -32,9 +32,10 @@ inline constexpr uint8_t kReceiveAgain = 255;
 
 namespace text {
 // Shown instead of sending a request whose payload would not match its layout.
-inline constexpr char kValueDoesNotFit[] =
+inline constexpr char kValueDoesNotFit[] = QT_TRANSLATE_NOOP(
+    "StringTable",
     "The value %1 can't be sent to Q720 (negative, too large or not a number).\n-> Nothing "
-    "has been sent";
+    "has been sent");
 } // namespace text
 
 struct Transaction {

@@ -2,6 +2,7 @@
 
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -78,22 +79,26 @@ QString CSerialPort::OpenFailureText(OpenFailure failure) {
     case OpenFailure::None:
         return {};
     case OpenFailure::NotFound:
-        return QStringLiteral("the device does not exist");
+        return QCoreApplication::translate("q720::CSerialPort", "the device does not exist");
     case OpenFailure::PermissionDenied:
-        return QStringLiteral("permission denied - add the user to the dialout group");
+        return QCoreApplication::translate("q720::CSerialPort",
+                                           "permission denied - add the user to the dialout group");
     case OpenFailure::Busy:
     case OpenFailure::StaleLock:
-        return QStringLiteral("the port is in use by another program");
+        return QCoreApplication::translate("q720::CSerialPort",
+                                           "the port is in use by another program");
     case OpenFailure::NotASerialPort:
-        return QStringLiteral("the device is not a serial port");
+        return QCoreApplication::translate("q720::CSerialPort", "the device is not a serial port");
     case OpenFailure::PlantedLock:
-        return QStringLiteral("the port's lock file is not a regular file");
+        return QCoreApplication::translate("q720::CSerialPort",
+                                           "the port's lock file is not a regular file");
     case OpenFailure::BadSettings:
-        return QStringLiteral("the port does not accept the line settings");
+        return QCoreApplication::translate("q720::CSerialPort",
+                                           "the port does not accept the line settings");
     case OpenFailure::Other:
         break;
     }
-    return QStringLiteral("the port cannot be opened");
+    return QCoreApplication::translate("q720::CSerialPort", "the port cannot be opened");
 }
 
 QString CSerialPort::LastOpenFailureText() const {

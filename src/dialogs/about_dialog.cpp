@@ -19,7 +19,7 @@ constexpr QSize kSizeUnits(210, 162);
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     const DialogUnits units(*this);
     const auto unitsX = [&units](int x) { return units.X(x); };
     const auto unitsY = [&units](int y) { return units.Y(y); };
@@ -33,10 +33,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(unitsY(6));
     lines->addSpacing(unitsY(4));
-    const QString texts[] = {
-        QStringLiteral("PC-Software for Tachometer Q720"),
-        QStringLiteral("Communication Q720 <=> PC"),
-        QStringLiteral("Version %1 english").arg(QLatin1String(kApplicationVersion))};
+    const QString texts[] = {tr("PC-Software for Tachometer Q720"), tr("Communication Q720 <=> PC"),
+                             tr("Version %1 english").arg(QLatin1String(kApplicationVersion))};
     for (const QString& text : texts) {
         if (&text == &texts[1])
             lines->addSpacing(unitsY(6));

@@ -37,10 +37,10 @@ AnalogOutputDialog::AnalogOutputDialog(IUserMessages& messages, QWidget* parent)
     while (range->count() > kOfferedRanges)
         range->removeItem(range->count() - 1);
 
-    auto* measuringGroup = Named(new QGroupBox(QStringLiteral("Measuring Range"), this), 545);
-    auto* zeroLabel = Named(new QLabel(QStringLiteral("Zero Value"), measuringGroup), 546);
+    auto* measuringGroup = Named(new QGroupBox(tr("Measuring Range"), this), 545);
+    auto* zeroLabel = Named(new QLabel(tr("Zero Value"), measuringGroup), 546);
     zeroLabel->setBuddy(zero);
-    auto* fullLabel = Named(new QLabel(QStringLiteral("Full Value"), measuringGroup), 548);
+    auto* fullLabel = Named(new QLabel(tr("Full Value"), measuringGroup), 548);
     fullLabel->setBuddy(full);
     auto* measuringGrid = new QGridLayout(measuringGroup);
     measuringGrid->addWidget(zeroLabel, 0, 0);
@@ -49,17 +49,17 @@ AnalogOutputDialog::AnalogOutputDialog(IUserMessages& messages, QWidget* parent)
     measuringGrid->addWidget(full, 1, 1);
     measuringGrid->setColumnStretch(1, 1);
 
-    auto* outputGroup = Named(new QGroupBox(QStringLiteral("Output"), this), 550);
-    auto* rangeLabel = new QLabel(QStringLiteral("Range"), outputGroup);
+    auto* outputGroup = Named(new QGroupBox(tr("Output"), this), 550);
+    auto* rangeLabel = new QLabel(tr("Range"), outputGroup);
     rangeLabel->setBuddy(range);
-    auto* timeLabel = new QLabel(QStringLiteral("Time Constant"), outputGroup);
+    auto* timeLabel = new QLabel(tr("Time Constant"), outputGroup);
     timeLabel->setBuddy(timeConstant);
     auto* outputGrid = new QGridLayout(outputGroup);
     outputGrid->addWidget(rangeLabel, 0, 0);
     outputGrid->addWidget(range, 0, 1, 1, 2);
     outputGrid->addWidget(timeLabel, 1, 0);
     outputGrid->addWidget(timeConstant, 1, 1);
-    outputGrid->addWidget(new QLabel(QStringLiteral("s"), outputGroup), 1, 2);
+    outputGrid->addWidget(new QLabel(tr("s"), outputGroup), 1, 2);
     outputGrid->setColumnStretch(1, 1);
 
     QDialogButtonBox* buttons = AddOkCancel();

@@ -11,6 +11,7 @@
 #include "model/string_table.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,9 +33,13 @@ constexpr int kCalibrate = 729;
 constexpr int kHelp = 9;
 
 constexpr const char* kItemTexts[kCalibrationItems] = {
-    "Stromausgang Startwert",   "Stromausgang Endwert", "Spannungsausgang Startwert",
-    "Spannungsausgang Endwert", "Quarzfrequenz",        "Sensorstrom Startwert",
-    "Sensorstrom Endwert",
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Stromausgang Startwert"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Stromausgang Endwert"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Spannungsausgang Startwert"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Spannungsausgang Endwert"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Quarzfrequenz"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Sensorstrom Startwert"),
+    QT_TRANSLATE_NOOP("q720::CalibrationDialog", "Sensorstrom Endwert"),
 };
 
 int32_t ToInt32(int64_t value) {
@@ -72,10 +77,10 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
         return RunItemDialog(seams_, item, s, this);
     };
 
-    auto* group = new QGroupBox(QStringLiteral("Auswahl Kalibration"), this);
+    auto* group = new QGroupBox(tr("Auswahl Kalibration"), this);
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < kCalibrationItems; ++i) {
-        boxes_[i] = Named(new QCheckBox(QString::fromUtf8(kItemTexts[i]), group), kFirstBox + i);
+        boxes_[i] = Named(new QCheckBox(tr(kItemTexts[i]), group), kFirstBox + i);
         fields_[i] = Named(new QLineEdit(group), kFirstField + i);
         MakeReadOnlyField(fields_[i]);
         // The check box beside it says what the value is.
@@ -95,16 +100,15 @@ CalibrationDialog::CalibrationDialog(const CommSeams& seams, const CalibrationSe
         fields_[static_cast<int>(item)]->setEnabled(own);
     }
 
-    calibrate_ = Named(new QPushButton(QStringLiteral("Kalibration..."), this), kCalibrate);
+    calibrate_ = Named(new QPushButton(tr("Kalibration..."), this), kCalibrate);
     calibrate_->setEnabled(false);
     connect(calibrate_, &QPushButton::clicked, this, &CalibrationDialog::Calibrate);
 
     auto* buttons = new QDialogButtonBox(this);
-    save_ = Named(buttons->addButton(QStringLiteral("Speichern"), QDialogButtonBox::AcceptRole), 1);
+    save_ = Named(buttons->addButton(tr("Speichern"), QDialogButtonBox::AcceptRole), 1);
     save_->setEnabled(false);
-    Named(buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), 2);
-    auto* help =
-        Named(buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole), kHelp);
+    Named(buttons->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole), 2);
+    auto* help = Named(buttons->addButton(tr("Hilfe"), QDialogButtonBox::HelpRole), kHelp);
     connect(buttons, &QDialogButtonBox::accepted, this, &CalibrationDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CalibrationDialog::reject);
     connect(help, &QPushButton::clicked, this, &CalibrationDialog::ShowHelp);

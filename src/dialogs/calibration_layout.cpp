@@ -4,6 +4,7 @@
 #include "entry/input_check.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,16 +24,22 @@ void CheckMeasured(const QByteArray& text) {
 }
 
 QPushButton* DetermineButton(QDialog* dialog) {
-    return Named(new QPushButton(QStringLiteral("Kalibrierwert ermitteln ..."), dialog),
+    return Named(new QPushButton(QCoreApplication::translate("q720::calibration",
+                                                             "Kalibrierwert ermitteln ..."),
+                                 dialog),
                  kDetermine);
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog, QPushButton** ok) {
     auto* buttons = new QDialogButtonBox(dialog);
-    *ok = Named(buttons->addButton(QStringLiteral("Kalibration OK"), QDialogButtonBox::AcceptRole),
-                1);
+    *ok =
+        Named(buttons->addButton(QCoreApplication::translate("q720::calibration", "Kalibration OK"),
+                                 QDialogButtonBox::AcceptRole),
+              1);
     (*ok)->setEnabled(false);
-    Named(buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole), 2);
+    Named(buttons->addButton(QCoreApplication::translate("q720::calibration", "Abbrechen"),
+                             QDialogButtonBox::RejectRole),
+          2);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

@@ -18,10 +18,10 @@ constexpr int kName = 677;
 ConfigNameDialog::ConfigNameDialog(IUserMessages& messages, QWidget* parent)
     : ConfigurationDialog(ConfigDialog::ConfigurationName, messages, parent) {
     setObjectName(QStringLiteral("dialog728"));
-    setWindowTitle(QStringLiteral("Configuration  < Configuration Name >"));
+    setWindowTitle(tr("Configuration  < Configuration Name >"));
 
     QLineEdit* name = AddEdit(kName);
-    auto* label = new QLabel(QStringLiteral("Configuration Name"), this);
+    auto* label = new QLabel(tr("Configuration Name"), this);
     label->setBuddy(name);
 
     QDialogButtonBox* buttons = AddOkCancel();

@@ -28,29 +28,29 @@ constexpr int kFieldChars = 14;
 DeviceInfoDialog::DeviceInfoDialog(const CommSeams& seams, QWidget* parent)
     : QDialog(parent), seams_(seams) {
     setObjectName(QStringLiteral("deviceInfoDialog"));
-    setWindowTitle(QStringLiteral("About Q720"));
+    setWindowTitle(tr("About Q720"));
 
-    auto* instrument = new QGroupBox(QStringLiteral("Instrument"), this);
+    auto* instrument = new QGroupBox(tr("Instrument"), this);
     auto* instrumentForm = new QFormLayout(instrument);
     type_ = AddField(kTypeId);
     softwareVersion_ = AddField(kSoftwareVersionId);
     serialNumber_ = AddField(kSerialNumberId);
     calibrationDate_ = AddField(kCalibrationDateId);
-    instrumentForm->addRow(QStringLiteral("Type"), type_);
-    instrumentForm->addRow(QStringLiteral("Software Version"), softwareVersion_);
-    instrumentForm->addRow(QStringLiteral("Serial Number"), serialNumber_);
-    instrumentForm->addRow(QStringLiteral("Calibration Date"), calibrationDate_);
+    instrumentForm->addRow(tr("Type"), type_);
+    instrumentForm->addRow(tr("Software Version"), softwareVersion_);
+    instrumentForm->addRow(tr("Serial Number"), serialNumber_);
+    instrumentForm->addRow(tr("Calibration Date"), calibrationDate_);
     // Present but never filled or shown, as the instrument's output is not told here.
     QLineEdit* analogOutput = AddField(kAnalogOutputId);
-    auto* analogOutputLabel = new QLabel(QStringLiteral("Analog Output"), instrument);
+    auto* analogOutputLabel = new QLabel(tr("Analog Output"), instrument);
     instrumentForm->addRow(analogOutputLabel, analogOutput);
     analogOutput->hide();
     analogOutputLabel->hide();
 
-    auto* configuration = new QGroupBox(QStringLiteral("Configuration"), this);
+    auto* configuration = new QGroupBox(tr("Configuration"), this);
     auto* configurationForm = new QFormLayout(configuration);
     name_ = AddField(kNameId);
-    auto* nameLabel = new QLabel(QStringLiteral("Name"), configuration);
+    auto* nameLabel = new QLabel(tr("Name"), configuration);
     configurationForm->addRow(nameLabel, name_);
     // Both groups' fields start in one column and end in one: every label as wide as the widest.
     int labelWidth = 0;

@@ -19,7 +19,7 @@ enum Column { Parameter, Before, Read, InDocument };
 } // namespace
 
 DifferencesDialog::DifferencesDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Differences"));
+    setWindowTitle(tr("Differences"));
     heading_ = new QLabel(this);
     heading_->setWordWrap(true);
     list_ = new QTreeWidget(this);
@@ -27,8 +27,8 @@ DifferencesDialog::DifferencesDialog(QWidget* parent) : QDialog(parent) {
     list_->setAlternatingRowColors(true);
     list_->setItemDelegate(new ReadableCheckDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Before the read"),
-                            QStringLiteral("Read from the instrument"), tr("In the document")});
+    list_->setHeaderLabels({tr("Parameter"), tr("Before the read"), tr("Read from the instrument"),
+                            tr("In the document")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->setAccessibleName(tr("Differences"));
     list_->setAccessibleDescription(
@@ -59,11 +59,9 @@ DifferencesDialog::DifferencesDialog(QWidget* parent) : QDialog(parent) {
 
 void DifferencesDialog::SetDifferences(const std::vector<ParameterDifference>& differences,
                                        const QString& source) {
-    const QString count = differences.size() == 1
-                              ? QStringLiteral("1 parameter")
-                              : QStringLiteral("%1 parameters").arg(differences.size());
-    heading_->setText(
-        QStringLiteral("Read Parameters (%1) changed %2 of the document:").arg(source, count));
+    const QString count =
+        differences.size() == 1 ? tr("1 parameter") : tr("%1 parameters").arg(differences.size());
+    heading_->setText(tr("Read Parameters (%1) changed %2 of the document:").arg(source, count));
     list_->clear();
     for (const ParameterDifference& d : differences)
         list_->addTopLevelItem(new QTreeWidgetItem({d.label, d.before, d.after}));

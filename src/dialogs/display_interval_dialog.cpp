@@ -3,6 +3,7 @@
 #include "dialogs/layout_tab_order.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,16 +13,16 @@ namespace q720 {
 
 namespace {
 struct Choice {
-    const char16_t* text;
+    const char* text;
     int ms;
 };
 constexpr std::array<Choice, 6> kChoices{{
-    {u"10 seconds", 10000},
-    {u"5 seconds", 5000},
-    {u"2\u00BD seconds (standard)", 2500},
-    {u"1 second", 1000},
-    {u"\u00BD second", 500},
-    {u"\u00BC second", 250},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "10 seconds"), 10000},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "5 seconds"), 5000},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "2½ seconds (standard)"), 2500},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "1 second"), 1000},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "½ second"), 500},
+    {QT_TRANSLATE_NOOP("q720::DisplayIntervalDialog", "¼ second"), 250},
 }};
 } // namespace
 
@@ -39,14 +40,14 @@ int DisplayIntervalDialog::IntervalOfIndex(int index) {
 DisplayIntervalDialog::DisplayIntervalDialog(int intervalMs, QWidget* parent)
     : QDialog(parent), list_(new QComboBox(this)) {
     setObjectName(QStringLiteral("displayIntervalDialog"));
-    setWindowTitle(QStringLiteral("Setting  < Display Interval >"));
+    setWindowTitle(tr("Setting  < Display Interval >"));
 
     list_->setObjectName(QStringLiteral("intervalList"));
     for (const Choice& choice : kChoices)
-        list_->addItem(QString::fromUtf16(choice.text));
+        list_->addItem(tr(choice.text));
     list_->setCurrentIndex(IndexOfInterval(intervalMs));
 
-    auto* label = new QLabel(QStringLiteral("Display Interval of Q720 measure data"), this);
+    auto* label = new QLabel(tr("Display Interval of Q720 measure data"), this);
     label->setBuddy(list_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

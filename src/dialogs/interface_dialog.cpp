@@ -31,16 +31,16 @@ constexpr bool kPortsHaveDevices = true;
 InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* parent)
     : QDialog(parent), deviceOf_(std::move(deviceOf)), openedPort_(commPort) {
     setObjectName(QStringLiteral("interfaceDialog"));
-    setWindowTitle(QStringLiteral("Setting  < Interface >"));
+    setWindowTitle(tr("Setting  < Interface >"));
 
     portList_ = new QComboBox(this);
     portList_->setObjectName(QStringLiteral("portList"));
-    portList_->addItem(QStringLiteral("No Interface"));
+    portList_->addItem(tr("No Interface"));
     for (int n = 1; n <= kHighestPort; ++n)
-        portList_->addItem(QStringLiteral("Serial Interface COM%1").arg(n));
+        portList_->addItem(tr("Serial Interface COM%1").arg(n));
     portList_->setCurrentIndex(commPort >= 0 && commPort <= kHighestPort ? commPort : -1);
 
-    auto* label = new QLabel(QStringLiteral("Interface for Communication Q720 <=> PC"), this);
+    auto* label = new QLabel(tr("Interface for Communication Q720 <=> PC"), this);
     label->setBuddy(portList_);
 
     auto* layout = new QVBoxLayout(this);
@@ -56,8 +56,8 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
         // The path is typed into the list's own field, which the label beside the list does
         // not name.
         deviceList_->lineEdit()->setAccessibleName(tr("Device of this interface"));
-        rescan_ = new QPushButton(QStringLiteral("&Rescan"), this);
-        rescan_->setToolTip(QStringLiteral("Look again for serial ports and USB adapters"));
+        rescan_ = new QPushButton(tr("&Rescan"), this);
+        rescan_->setToolTip(tr("Look again for serial ports and USB adapters"));
         deviceInfo_ = new QLabel(this);
         deviceInfo_->setObjectName(QStringLiteral("deviceInfo"));
         deviceInfo_->setWordWrap(true);
@@ -65,7 +65,7 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
         auto* deviceRow = new QHBoxLayout;
         deviceRow->addWidget(deviceList_, 1);
         deviceRow->addWidget(rescan_);
-        auto* deviceLabel = new QLabel(QStringLiteral("De&vice of this interface:"), this);
+        auto* deviceLabel = new QLabel(tr("De&vice of this interface:"), this);
         deviceLabel->setBuddy(deviceList_);
         layout->addSpacing(6);
         layout->addWidget(deviceLabel);
@@ -119,8 +119,8 @@ InterfaceDialog::InterfaceDialog(int commPort, DeviceOf deviceOf, QWidget* paren
 
 void InterfaceDialog::SetSimulatedDevice(const QString& device) {
     simulationNote_->setText(
-        QStringLiteral("This run uses the simulated instrument on %1. A choice made here "
-                       "replaces it until the program ends.")
+        tr("This run uses the simulated instrument on %1. A choice made here replaces it until "
+           "the program ends.")
             .arg(device));
     simulationNote_->setVisible(!device.isEmpty());
     // The list shows what is in use: an entry of its own after COM9, chosen until the user
@@ -166,7 +166,7 @@ void InterfaceDialog::FillDeviceList() {
         if (!info.manufacturer().isEmpty())
             about << info.manufacturer();
         if (!info.serialNumber().isEmpty())
-            about << QStringLiteral("serial number %1").arg(info.serialNumber());
+            about << tr("serial number %1").arg(info.serialNumber());
         deviceList_->addItem(info.systemLocation(), about.join(QStringLiteral(", ")));
     }
     deviceList_->setEditText(text);
@@ -204,7 +204,7 @@ void InterfaceDialog::DescribeDevice(const QString& device) {
     else if (device.trimmed().isEmpty() || shownPort_ <= 0)
         deviceInfo_->clear();
     else
-        deviceInfo_->setText(QStringLiteral("Not among the serial ports found on this computer."));
+        deviceInfo_->setText(tr("Not among the serial ports found on this computer."));
 }
 
 void InterfaceDialog::accept() {

@@ -3,6 +3,7 @@
 #include "dialogs/layout_tab_order.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,8 +22,10 @@ struct LimitControls {
 };
 
 constexpr LimitControls kLimits[] = {
-    {593, 569, 573, 561, 565, 597, 585, 589, 577, 581, "Limit 1"},
-    {594, 570, 574, 562, 566, 598, 586, 590, 578, 582, "Limit 2"},
+    {593, 569, 573, 561, 565, 597, 585, 589, 577, 581,
+     QT_TRANSLATE_NOOP("q720::LimitsDialog", "Limit 1")},
+    {594, 570, 574, 562, 566, 598, 586, 590, 578, 582,
+     QT_TRANSLATE_NOOP("q720::LimitsDialog", "Limit 2")},
     {595, 571, 575, 563, 567, 599, 587, 591, 579, 583, ""},
     {596, 572, 576, 564, 568, 600, 588, 592, 580, 584, ""},
 };
@@ -33,7 +36,7 @@ constexpr int kShownLimits = 2;
 LimitsDialog::LimitsDialog(IUserMessages& messages, QWidget* parent)
     : ConfigurationDialog(ConfigDialog::Limits, messages, parent) {
     setObjectName(QStringLiteral("dialog560"));
-    setWindowTitle(QStringLiteral("Configuration  < Limits >"));
+    setWindowTitle(tr("Configuration  < Limits >"));
 
     // Edits first, in the order their keystroke rules run: low before high, limit by limit.
     for (const LimitControls& c : kLimits) {
@@ -44,19 +47,19 @@ LimitsDialog::LimitsDialog(IUserMessages& messages, QWidget* parent)
     auto* row = new QHBoxLayout;
     for (int n = 0; n < 4; ++n) {
         const LimitControls& c = kLimits[n];
-        auto* group = Named(new QGroupBox(QString::fromLatin1(c.title), this), c.group);
-        auto* status = AddList(c.status, {QStringLiteral("On"), QStringLiteral("Off")});
-        auto* mode = AddList(c.mode, {QStringLiteral("Normal"), QStringLiteral("Inverse")});
-        auto* statusLabel = Named(new QLabel(QStringLiteral("Status"), group), c.statusLabel);
-        auto* modeLabel = Named(new QLabel(QStringLiteral("Mode"), group), c.modeLabel);
+        auto* group = Named(new QGroupBox(tr(c.title), this), c.group);
+        auto* status = AddList(c.status, {tr("On"), tr("Off")});
+        auto* mode = AddList(c.mode, {tr("Normal"), tr("Inverse")});
+        auto* statusLabel = Named(new QLabel(tr("Status"), group), c.statusLabel);
+        auto* modeLabel = Named(new QLabel(tr("Mode"), group), c.modeLabel);
         statusLabel->setBuddy(status);
         modeLabel->setBuddy(mode);
 
-        auto* inner = Named(new QGroupBox(QStringLiteral("Limit"), group), c.inner);
+        auto* inner = Named(new QGroupBox(tr("Limit"), group), c.inner);
         auto* high = qobject_cast<QLineEdit*>(Control(c.high));
         auto* low = qobject_cast<QLineEdit*>(Control(c.low));
-        auto* highLabel = Named(new QLabel(QStringLiteral("High"), inner), c.highLabel);
-        auto* lowLabel = Named(new QLabel(QStringLiteral("Low"), inner), c.lowLabel);
+        auto* highLabel = Named(new QLabel(tr("High"), inner), c.highLabel);
+        auto* lowLabel = Named(new QLabel(tr("Low"), inner), c.lowLabel);
         highLabel->setBuddy(high);
         lowLabel->setBuddy(low);
         auto* innerGrid = new QGridLayout(inner);

@@ -83,7 +83,7 @@ OutputCalibrationDialog::OutputCalibrationDialog(const CommSeams& seams, Calibra
     auto* measureRow = new QHBoxLayout;
     measureRow->addWidget(measuredLabel);
     measureRow->addWidget(measured_, 1);
-    measureRow->addWidget(new QLabel(QStringLiteral("V"), this));
+    measureRow->addWidget(new QLabel(tr("V"), this));
     measureRow->addWidget(determine_);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(valueLabel);

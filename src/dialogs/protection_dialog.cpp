@@ -4,6 +4,7 @@
 #include "entry/formats.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,31 +19,49 @@ namespace {
 struct ProtectionItem {
     int id;
     const char* text;
-    const char* displayName;
-    int byte; // 0 to 3: protectionBits1 to protectionBits4
+    const char* displayName; // as the instrument's display names it, in German too
+    int byte;                // 0 to 3: protectionBits1 to protectionBits4
     int bit;
 };
 
 // In the order shown: two columns of nine.
 constexpr ProtectionItem kItems[] = {
-    {641, "Fix Time", "FIX TIME", 0, 0},
-    {642, "Machine Factor", "M.FACTOR", 0, 1},
-    {643, "Q720 Display", "DISPLAY", 1, 3},
-    {644, "Minimal displayed Actual Value", "ACTUAL MIN", 2, 0},
-    {645, "Alarm Definition", "ALARM DEF", 2, 1},
-    {646, "Analog Output (all parameters)", "AN.all", 0, 2},
-    {647, "Limit 1 (all parameters)", "LIMIT1 all", 0, 3},
-    {648, "Limit 2 (all parameters)", "LIMIT2 all", 0, 4},
-    {649, "Limit 3 (all parameters)", "LIMIT3 all", 0, 5},
-    {650, "Limit 4 (all parameters)", "LIMIT4 all", 0, 6},
-    {651, "Trigger Level", "TRIGGER", 0, 7},
-    {652, "Sensor Supply", "SENSOR SUP", 1, 0},
-    {653, "Sensor Current Minimum", "I min", 1, 1},
-    {654, "Sensor Current Maximum", "I max", 1, 2},
-    {655, "Relay Control A (all parameters)", "RELx CtrlA", 1, 4},
-    {656, "Relay Control B (all parameters)", "RELx CtrlB", 1, 5},
-    {657, "Delay Time", "DELAY", 1, 6},
-    {658, "Selection of Actuator", "SELECTION", 1, 7},
+    {641, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Fix Time"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "FIX TIME"), 0, 0},
+    {642, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Machine Factor"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "M.FACTOR"), 0, 1},
+    {643, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Q720 Display"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "DISPLAY"), 1, 3},
+    {644, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Minimal displayed Actual Value"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "ACTUAL MIN"), 2, 0},
+    {645, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Alarm Definition"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "ALARM DEF"), 2, 1},
+    {646, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Analog Output (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "AN.all"), 0, 2},
+    {647, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Limit 1 (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "LIMIT1 all"), 0, 3},
+    {648, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Limit 2 (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "LIMIT2 all"), 0, 4},
+    {649, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Limit 3 (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "LIMIT3 all"), 0, 5},
+    {650, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Limit 4 (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "LIMIT4 all"), 0, 6},
+    {651, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Trigger Level"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "TRIGGER"), 0, 7},
+    {652, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Sensor Supply"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "SENSOR SUP"), 1, 0},
+    {653, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Sensor Current Minimum"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "I min"), 1, 1},
+    {654, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Sensor Current Maximum"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "I max"), 1, 2},
+    {655, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Relay Control A (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "RELx CtrlA"), 1, 4},
+    {656, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Relay Control B (all parameters)"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "RELx CtrlB"), 1, 5},
+    {657, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Delay Time"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "DELAY"), 1, 6},
+    {658, QT_TRANSLATE_NOOP("q720::ProtectionDialog", "Selection of Actuator"),
+     QT_TRANSLATE_NOOP("q720::ProtectionDialog", "SELECTION"), 1, 7},
 };
 constexpr int kRows = 9;
 constexpr int kPassNumber = 660;
@@ -59,16 +78,16 @@ const ProtectionItem& ItemOf(int id) {
 ProtectionDialog::ProtectionDialog(IUserMessages& messages, QWidget* parent)
     : ConfigurationDialog(ConfigDialog::ParameterProtection, messages, parent) {
     setObjectName(QStringLiteral("dialog640"));
-    setWindowTitle(QStringLiteral("Configuration  < Parameter Protection >"));
+    setWindowTitle(tr("Configuration  < Parameter Protection >"));
 
     QLineEdit* pass = AddEdit(kPassNumber);
 
     auto* grid = new QGridLayout;
     int index = 0;
     for (const ProtectionItem& item : kItems) {
-        auto* name = new QLabel(QString::fromLatin1(item.displayName), this);
+        auto* name = new QLabel(tr(item.displayName), this);
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* box = Named(new QCheckBox(QString::fromLatin1(item.text), this), item.id);
+        auto* box = Named(new QCheckBox(tr(item.text), this), item.id);
         boxes_.push_back({item.id, box, false});
         connect(box, &QCheckBox::clicked, this, &ProtectionDialog::PullBoxes);
         const int column = 2 * (index / kRows);
@@ -80,7 +99,7 @@ ProtectionDialog::ProtectionDialog(IUserMessages& messages, QWidget* parent)
     grid->setColumnStretch(3, 1);
     TabDownColumns(grid);
 
-    auto* passLabel = Named(new QLabel(QStringLiteral("Pass Number"), this), 659);
+    auto* passLabel = Named(new QLabel(tr("Pass Number"), this), 659);
     passLabel->setBuddy(pass);
     auto* passRow = new QHBoxLayout;
     passRow->addWidget(passLabel);

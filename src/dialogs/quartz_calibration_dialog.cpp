@@ -61,7 +61,7 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     auto* measureRow = new QHBoxLayout;
     measureRow->addWidget(measuredLabel);
     measureRow->addWidget(measured_, 1);
-    measureRow->addWidget(new QLabel(QStringLiteral("Hz"), this));
+    measureRow->addWidget(new QLabel(tr("Hz"), this));
     measureRow->addWidget(determine_);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(valueLabel);
@@ -72,14 +72,14 @@ QuartzCalibrationDialog::QuartzCalibrationDialog(const CommSeams& seams, uint8_t
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calibration::StepText(
         this, kStep1,
-        QStringLiteral("Messen Sie die PWM-Frequenz am Steckverbinder-Pin X6-6 mit einem "
-                       "Frequenzzähler (Bereich: 2 kHz).")));
+        tr("Messen Sie die PWM-Frequenz am Steckverbinder-Pin X6-6 mit einem Frequenzzähler "
+           "(Bereich: 2 kHz).")));
     layout->addLayout(measureRow);
     layout->addSpacing(fontMetrics().height() / 2);
     layout->addWidget(calibration::StepText(
         this, kStep2,
-        QStringLiteral("Der berechnete Kalibrierwert kann nicht nicht verändert werden, Sie "
-                       "können ihn jedoch mehrmals ermitteln.")));
+        tr("Der berechnete Kalibrierwert kann nicht nicht verändert werden, Sie können ihn "
+           "jedoch mehrmals ermitteln.")));
     layout->addLayout(valueRow);
     layout->addStretch(1);
     layout->addWidget(buttons);

@@ -3,6 +3,7 @@
 #include "dialogs/layout_tab_order.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,38 +26,60 @@ constexpr int kRelay3B = 630;
 constexpr int kRelay4A = 623;
 constexpr int kRelay4B = 632;
 constexpr int kFirstShiftedCode = 6;
+// The helpers below translate in the dialog's own context.
+constexpr char kContext[] = "q720::RelayControlDialog";
 constexpr int kShift = 2;
 
 QStringList ShownRelayItems() {
-    return {"Alarm", "Sensormonitor", "Limit 1", "Limit 2", "Window", "On", "Off"};
+    return {QCoreApplication::translate("q720::RelayControlDialog", "Alarm"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Sensormonitor"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 1"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 2"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Window"),
+            QCoreApplication::translate("q720::RelayControlDialog", "On"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Off")};
 }
 
 QStringList AllRelayItems() {
-    return {"Alarm",   "Sensormonitor", "Limit 1", "Limit 2", "Limit 3",
-            "Limit 4", "Window",        "On",      "Off"};
+    return {QCoreApplication::translate("q720::RelayControlDialog", "Alarm"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Sensormonitor"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 1"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 2"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 3"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Limit 4"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Window"),
+            QCoreApplication::translate("q720::RelayControlDialog", "On"),
+            QCoreApplication::translate("q720::RelayControlDialog", "Off")};
 }
 
 QStringList AcknowledgeItems() {
-    return {"without acknowledge (no hold function)", "Relay is hold, if control is active",
-            "Relay is hold, if control is inactive"};
+    return {QCoreApplication::translate("q720::RelayControlDialog",
+                                        "without acknowledge (no hold function)"),
+            QCoreApplication::translate("q720::RelayControlDialog",
+                                        "Relay is hold, if control is active"),
+            QCoreApplication::translate("q720::RelayControlDialog",
+                                        "Relay is hold, if control is inactive")};
 }
 
-QLabel* Label(QWidget* parent, const char* text) {
-    return new QLabel(QString::fromLatin1(text), parent);
+QLabel* Label(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
 }
 
 // One control's group: relay and acknowledge, then the hidden relay 3 and 4.
-QGroupBox* ControlGroup(QWidget* parent, const char* title, int group, QComboBox* relay,
+QGroupBox* ControlGroup(QWidget* parent, const QString& title, int group, QComboBox* relay,
                         QComboBox* acknowledge, QComboBox* relay3, QComboBox* relay4,
                         int firstLabel) {
-    auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+    auto* box = new QGroupBox(title, parent);
     box->setObjectName(QStringLiteral("control%1").arg(group));
     const std::pair<const char*, QComboBox*> rows[] = {
-        {"Relay", relay}, {"Acknowledge", acknowledge}, {"Relay 3", relay3}, {"Relay 4", relay4}};
+        {QT_TRANSLATE_NOOP("q720::RelayControlDialog", "Relay"), relay},
+        {QT_TRANSLATE_NOOP("q720::RelayControlDialog", "Acknowledge"), acknowledge},
+        {QT_TRANSLATE_NOOP("q720::RelayControlDialog", "Relay 3"), relay3},
+        {QT_TRANSLATE_NOOP("q720::RelayControlDialog", "Relay 4"), relay4}};
     auto* grid = new QGridLayout(box);
     int row = 0;
     for (const auto& [text, list] : rows) {
-        QLabel* label = Label(box, text);
+        QLabel* label = Label(box, QCoreApplication::translate(kContext, text));
         label->setObjectName(QStringLiteral("control%1").arg(firstLabel + 2 * row));
         label->setBuddy(list);
         grid->addWidget(label, row, 0);
@@ -86,11 +109,11 @@ int RelayControlDialog::SourceOfPosition(int position) {
 RelayControlDialog::RelayControlDialog(IUserMessages& messages, QWidget* parent)
     : ConfigurationDialog(ConfigDialog::RelayControl, messages, parent) {
     setObjectName(QStringLiteral("dialog608"));
-    setWindowTitle(QStringLiteral("Configuration  < Relay Control >"));
+    setWindowTitle(tr("Configuration  < Relay Control >"));
 
     QLineEdit* delay = AddEdit(kDelay);
     QComboBox* actuator =
-        AddList(kActuator, {QStringLiteral("none (always Control A)"), "Binary Input B1"});
+        AddList(kActuator, {tr("none (always Control A)"), tr("Binary Input B1")});
     QComboBox* relayA = AddList(kRelayA, ShownRelayItems());
     QComboBox* relayB = AddList(kRelayB, ShownRelayItems());
     QComboBox* acknowledgeA = AddList(kAcknowledgeA, AcknowledgeItems());
@@ -100,12 +123,12 @@ RelayControlDialog::RelayControlDialog(IUserMessages& messages, QWidget* parent)
     QComboBox* relay4A = AddList(kRelay4A, AllRelayItems());
     QComboBox* relay4B = AddList(kRelay4B, AllRelayItems());
 
-    auto* switching = Named(new QGroupBox(QStringLiteral("Switching of Control A/B"), this), 609);
-    auto* actuatorLabel = Named(Label(switching, "Selection of Actuator"), 610);
+    auto* switching = Named(new QGroupBox(tr("Switching of Control A/B"), this), 609);
+    auto* actuatorLabel = Named(Label(switching, tr("Selection of Actuator")), 610);
     actuatorLabel->setBuddy(actuator);
-    auto* delayLabel = Named(Label(switching, "Delay Time when Switching  A <- B"), 612);
+    auto* delayLabel = Named(Label(switching, tr("Delay Time when Switching  A <- B")), 612);
     delayLabel->setBuddy(delay);
-    auto* unit = Named(Label(switching, "s"), 614);
+    auto* unit = Named(Label(switching, tr("s")), 614);
     auto* switchGrid = new QGridLayout(switching);
     switchGrid->addWidget(actuatorLabel, 0, 0);
     switchGrid->addWidget(actuator, 0, 1, 1, 2);
@@ -114,9 +137,9 @@ RelayControlDialog::RelayControlDialog(IUserMessages& messages, QWidget* parent)
     switchGrid->addWidget(unit, 1, 2);
     switchGrid->setColumnStretch(1, 1);
 
-    QGroupBox* groupA = ControlGroup(this, "Relay Assignment while Control A", 615, relayA,
+    QGroupBox* groupA = ControlGroup(this, tr("Relay Assignment while Control A"), 615, relayA,
                                      acknowledgeA, relay3A, relay4A, 616);
-    QGroupBox* groupB = ControlGroup(this, "Relay Assignment while Control B", 624, relayB,
+    QGroupBox* groupB = ControlGroup(this, tr("Relay Assignment while Control B"), 624, relayB,
                                      acknowledgeB, relay3B, relay4B, 625);
 
     QDialogButtonBox* buttons = AddOkCancel();

@@ -41,7 +41,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     QDialogButtonBox* buttons = calibration::OkCancel(this, &ok_);
     connect(determine, &QPushButton::clicked, this, &SensorCalibrationDialog::Determine);
 
-    auto* setLabel = new QLabel(QStringLiteral("Einstellwert"), this);
+    auto* setLabel = new QLabel(tr("Einstellwert"), this);
     auto* valueLabel = new QLabel(LoadText(IDS_CAL_VALUE_LABEL), this);
     setLabel->setBuddy(setValue);
     valueLabel->setBuddy(valueField_);
@@ -51,7 +51,7 @@ SensorCalibrationDialog::SensorCalibrationDialog(const CommSeams& seams, Calibra
     auto* setRow = new QHBoxLayout;
     setRow->addWidget(setLabel);
     setRow->addWidget(setValue, 1);
-    setRow->addWidget(new QLabel(QStringLiteral("mA"), this));
+    setRow->addWidget(new QLabel(tr("mA"), this));
     setRow->addWidget(determine);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(valueLabel);

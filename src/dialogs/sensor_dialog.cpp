@@ -36,10 +36,10 @@ SensorDialog::SensorDialog(IUserMessages& messages, QWidget* parent)
     QLineEdit* maximum = AddEdit(kCurrentMax);
     const auto type = AddRadioGroup(kPassive, kActive);
     const auto input = AddRadioGroup(kAnalog, kDigital);
-    type[0]->setText(QStringLiteral("Sensor passive"));
-    type[1]->setText(QStringLiteral("Sensor active"));
-    input[0]->setText(QStringLiteral("Analog (Sign.)"));
-    input[1]->setText(QStringLiteral("Digital (IQ)"));
+    type[0]->setText(tr("Sensor passive"));
+    type[1]->setText(tr("Sensor active"));
+    input[0]->setText(tr("Analog (Sign.)"));
+    input[1]->setText(tr("Digital (IQ)"));
 
     for (QRadioButton* button : type)
         connect(button, &QRadioButton::clicked, this, &SensorDialog::ApplyEnabling);
@@ -51,30 +51,29 @@ SensorDialog::SensorDialog(IUserMessages& messages, QWidget* parent)
             Push();
         });
 
-    auto* typeGroup = new QGroupBox(QStringLiteral("Sensor Type"), this);
+    auto* typeGroup = new QGroupBox(tr("Sensor Type"), this);
     auto* typeColumn = new QVBoxLayout(typeGroup);
     // Active on top: the passive button, position 0, sits below it.
     typeColumn->addWidget(type[1]);
     typeColumn->addWidget(type[0]);
 
-    auto* inputGroup = new QGroupBox(QStringLiteral("Sensor Input"), this);
+    auto* inputGroup = new QGroupBox(tr("Sensor Input"), this);
     auto* inputColumn = new QVBoxLayout(inputGroup);
     inputColumn->addWidget(input[0]);
     inputColumn->addWidget(input[1]);
 
-    auto* currentGroup =
-        Named(new QGroupBox(QStringLiteral("Sensor Current Monitoring"), this), 536);
-    auto* minLabel = Named(new QLabel(QStringLiteral("Current Minimum"), currentGroup), 537);
+    auto* currentGroup = Named(new QGroupBox(tr("Sensor Current Monitoring"), this), 536);
+    auto* minLabel = Named(new QLabel(tr("Current Minimum"), currentGroup), 537);
     minLabel->setBuddy(minimum);
-    auto* maxLabel = Named(new QLabel(QStringLiteral("Current Maximum"), currentGroup), 540);
+    auto* maxLabel = Named(new QLabel(tr("Current Maximum"), currentGroup), 540);
     maxLabel->setBuddy(maximum);
     auto* currentGrid = new QGridLayout(currentGroup);
     currentGrid->addWidget(minLabel, 0, 0);
     currentGrid->addWidget(minimum, 0, 1);
-    currentGrid->addWidget(Named(new QLabel(QStringLiteral("mA"), currentGroup), 539), 0, 2);
+    currentGrid->addWidget(Named(new QLabel(tr("mA"), currentGroup), 539), 0, 2);
     currentGrid->addWidget(maxLabel, 1, 0);
     currentGrid->addWidget(maximum, 1, 1);
-    currentGrid->addWidget(Named(new QLabel(QStringLiteral("mA"), currentGroup), 542), 1, 2);
+    currentGrid->addWidget(Named(new QLabel(tr("mA"), currentGroup), 542), 1, 2);
     currentGrid->setColumnStretch(1, 1);
 
     QDialogButtonBox* buttons = AddOkCancel();

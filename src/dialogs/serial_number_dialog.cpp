@@ -21,7 +21,7 @@ constexpr int kSerialNumber = 675;
 
 SerialNumberDialog::SerialNumberDialog(IUserMessages& messages, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog680"));
-    setWindowTitle(QStringLiteral("Service  < Serial Number >"));
+    setWindowTitle(tr("Service  < Serial Number >"));
 
     number_ = new RuledEdit(kSerialNumber, messages, &CheckSerialNumberText, this);
     connect(number_, &RuledEdit::focusLeft, this, [this] {

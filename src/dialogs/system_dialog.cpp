@@ -22,8 +22,8 @@ constexpr int kDisplay = 520;
 constexpr int kMinDisplayed = 522;
 constexpr int kAlarm = 526;
 
-QGroupBox* Group(QWidget* parent, const char* title) {
-    return new QGroupBox(QString::fromLatin1(title), parent);
+QGroupBox* Group(QWidget* parent, const QString& title) {
+    return new QGroupBox(title, parent);
 }
 } // namespace
 
@@ -41,25 +41,23 @@ SystemDialog::SystemDialog(IUserMessages& messages, QWidget* parent)
     // The display selection is shown only, so a stored selection passes through unchanged.
     display->setEnabled(false);
 
-    auto* machineGroup = Named(Group(this, "Machine Factor"), 513);
-    auto* calculate = Named(new QPushButton(QStringLiteral("Calculate..."), machineGroup), 515);
+    auto* machineGroup = Named(Group(this, tr("Machine Factor")), 513);
+    auto* calculate = Named(new QPushButton(tr("Calculate..."), machineGroup), 515);
     calculate->setEnabled(false);
     calculate->setAutoDefault(false);
     auto* machineRow = new QHBoxLayout(machineGroup);
     machineRow->addWidget(machineFactor, 1);
     machineRow->addWidget(calculate);
 
-    auto* fixGroup = Named(Group(this, "Fix Time"), 516);
+    auto* fixGroup = Named(Group(this, tr("Fix Time")), 516);
     auto* fixRow = new QHBoxLayout(fixGroup);
     fixRow->addWidget(fixTime);
 
-    auto* displayGroup = Named(Group(this, "Q720 Display"), 518);
-    auto* displayLabel =
-        Named(new QLabel(QStringLiteral("Display while normal operation"), displayGroup), 519);
+    auto* displayGroup = Named(Group(this, tr("Q720 Display")), 518);
+    auto* displayLabel = Named(new QLabel(tr("Display while normal operation"), displayGroup), 519);
     displayLabel->setEnabled(false);
     displayLabel->setBuddy(display);
-    auto* minLabel =
-        Named(new QLabel(QStringLiteral("Minimal displayed Actual Value"), displayGroup), 521);
+    auto* minLabel = Named(new QLabel(tr("Minimal displayed Actual Value"), displayGroup), 521);
     minLabel->setBuddy(minDisplayed);
     auto* displayGrid = new QGridLayout(displayGroup);
     displayGrid->addWidget(displayLabel, 0, 0);
@@ -68,8 +66,8 @@ SystemDialog::SystemDialog(IUserMessages& messages, QWidget* parent)
     displayGrid->addWidget(minDisplayed, 1, 1);
     displayGrid->setColumnStretch(1, 1);
 
-    auto* alarmGroup = Named(Group(this, "Alarm Definition "), 524);
-    auto* alarmLabel = Named(new QLabel(QStringLiteral("Global Alarm"), alarmGroup), 525);
+    auto* alarmGroup = Named(Group(this, tr("Alarm Definition ")), 524);
+    auto* alarmLabel = Named(new QLabel(tr("Global Alarm"), alarmGroup), 525);
     alarmLabel->setBuddy(alarm);
     auto* alarmRow = new QHBoxLayout(alarmGroup);
     alarmRow->addWidget(alarmLabel);

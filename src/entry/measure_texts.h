@@ -32,10 +32,13 @@ enum class MeasureField : uint8_t {
 };
 inline constexpr int kMeasureFieldCount = 18;
 
+// The context the desktop program translates the labels in; q720ctl prints them as they stand.
+inline constexpr char kMeasureFieldContext[] = "MeasureFields";
+
 struct MeasureFieldInfo {
     MeasureField field;
     const char* key;   // JSON key and CSV column
-    const char* label; // the view's label
+    const char* label; // the view's label, English; translated in kMeasureFieldContext
     int controlId;     // the view's read-only edit
     bool shown;        // the view creates the others hidden and never shows them
 };

@@ -3,6 +3,7 @@
 #include "model/config_file.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace q720 {
@@ -67,7 +68,9 @@ bool HistoryRecorder::Record(HistoryOperation operation, const CDeviceInfo& devi
     } catch (...) {
         store_.reset();
         try {
-            Tell(LoadText(IDS_HISTORY_NOT_RECORDED).arg(QStringLiteral("unexpected failure")),
+            Tell(LoadText(IDS_HISTORY_NOT_RECORDED)
+                     .arg(QCoreApplication::translate("q720::HistoryRecorder",
+                                                      "unexpected failure")),
                  true);
         } catch (...) {
         }

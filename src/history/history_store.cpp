@@ -6,6 +6,7 @@
 #include "model/safe_path.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,7 +82,8 @@ bool IsDamage(const QSqlError& error) {
 
 QString Reason(const QSqlError& error) {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+    return text.isEmpty() ? QCoreApplication::translate("q720::HistoryStore", "unknown error")
+                          : text;
 }
 
 // Whether this program may write it: SQLite meets the effective user's rights.
@@ -205,7 +207,8 @@ bool FolderLock::Acquire(const QString& database, bool alone, int waitMs) {
         }
         if (waited.hasExpired(waitMs)) {
             ::close(fd);
-            error_ = QStringLiteral("another program holds its folder %1 too long")
+            error_ = QCoreApplication::translate("q720::HistoryStore",
+                                                 "another program holds its folder %1 too long")
                          .arg(QDir::toNativeSeparators(folder));
             return false;
         }
@@ -226,7 +229,7 @@ bool FolderLock::Acquire(const QString& database, bool alone, int waitMs) {
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(waitMs) || lock_->error() != QLockFile::LockFailedError)
         return true;
-    error_ = QStringLiteral("another program holds %1 too long")
+    error_ = QCoreApplication::translate("q720::HistoryStore", "another program holds %1 too long")
                  .arg(QDir::toNativeSeparators(database + QLatin1String(".lock")));
     return false;
 }
@@ -248,7 +251,9 @@ QSqlDatabase Database(const QString& connection) {
 }
 
 QString DamagedWhileLooking(const QString& reason) {
-    return QStringLiteral("it is damaged (%1); it is set aside when the next operation is recorded")
+    return QCoreApplication::translate(
+               "q720::HistoryStore",
+               "it is damaged (%1); it is set aside when the next operation is recorded")
         .arg(reason);
 }
 
@@ -420,7 +425,8 @@ bool HistoryStore::Open(const QString& path, Access access) {
     error_.clear();
     notice_.clear();
     if (path.isEmpty()) {
-        Fail(IDS_HISTORY_CANNOT_OPEN, QStringLiteral("no file named"));
+        Fail(IDS_HISTORY_CANNOT_OPEN,
+             QCoreApplication::translate("q720::HistoryStore", "no file named"));
         return false;
     }
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver))) {
@@ -440,8 +446,9 @@ bool HistoryStore::Open(const QString& path, Access access) {
     checkWhole_ = access_ == Access::Record;
     const QFileInfo info(path_);
     if (access_ == Access::Record && !QDir().mkpath(info.absolutePath())) {
-        Fail(IDS_HISTORY_CANNOT_OPEN, QStringLiteral("the folder %1 cannot be created")
-                                          .arg(QDir::toNativeSeparators(info.absolutePath())));
+        Fail(IDS_HISTORY_CANNOT_OPEN,
+             QCoreApplication::translate("q720::HistoryStore", "the folder %1 cannot be created")
+                 .arg(QDir::toNativeSeparators(info.absolutePath())));
         return false;
     }
     return OpenChecked();
@@ -476,7 +483,8 @@ bool HistoryStore::OpenChecked() {
     }
     error_ = LoadText(IDS_HISTORY_CANNOT_SET_ASIDE)
                  .arg(QDir::toNativeSeparators(path_), reason,
-                      QStringLiteral("it changed while it was checked"));
+                      QCoreApplication::translate("q720::HistoryStore",
+                                                  "it changed while it was checked"));
     return false;
 }
 
@@ -495,7 +503,8 @@ HistoryStore::Outcome HistoryStore::OpenOnce() {
         Fail(IDS_HISTORY_CANNOT_OPEN, probe.reason);
         return Outcome::Failed;
     case Probe::Kind::Other:
-        Fail(IDS_HISTORY_CANNOT_OPEN, QStringLiteral("it is not an SQLite database"));
+        Fail(IDS_HISTORY_CANNOT_OPEN,
+             QCoreApplication::translate("q720::HistoryStore", "it is not an SQLite database"));
         return Outcome::Failed;
     case Probe::Kind::Missing:
     case Probe::Kind::Empty:
@@ -693,7 +702,8 @@ HistoryStore::Outcome HistoryStore::QuickCheck() {
     QString first = problems.value(0).simplified();
     first.remove(QStringLiteral("*** in database main ***"));
     first = first.trimmed();
-    error_ = first.isEmpty() ? QStringLiteral("its check fails") : first;
+    error_ = first.isEmpty() ? QCoreApplication::translate("q720::HistoryStore", "its check fails")
+                             : first;
     return Outcome::Damaged;
 }
 
@@ -747,11 +757,13 @@ bool HistoryStore::Record(HistoryRecord& record) {
     error_.clear();
     notice_.clear();
     if (access_ == Access::Look) {
-        Fail(IDS_HISTORY_CANNOT_WRITE, QStringLiteral("it is open only to look"));
+        Fail(IDS_HISTORY_CANNOT_WRITE,
+             QCoreApplication::translate("q720::HistoryStore", "it is open only to look"));
         return false;
     }
     if (!IsOpen()) {
-        Fail(IDS_HISTORY_CANNOT_WRITE, QStringLiteral("it is not open"));
+        Fail(IDS_HISTORY_CANNOT_WRITE,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open"));
         return false;
     }
     if (!record.time.isValid())
@@ -856,7 +868,8 @@ std::optional<std::vector<HistoryRecord>> HistoryStore::Page(std::optional<int32
     if (empty_)
         return std::vector<HistoryRecord>{};
     if (!IsOpen()) {
-        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        Fail(IDS_HISTORY_CANNOT_READ,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open"));
         return std::nullopt;
     }
     // Both the table (by id) and the index (serial_number, id) give the records in this order
@@ -885,7 +898,8 @@ std::optional<int64_t> HistoryStore::Count(std::optional<int32_t> serialNumber) 
     if (empty_)
         return 0;
     if (!IsOpen()) {
-        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        Fail(IDS_HISTORY_CANNOT_READ,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open"));
         return std::nullopt;
     }
     QSqlQuery q(Database(connection_));
@@ -918,7 +932,8 @@ std::optional<HistoryRecord> HistoryStore::LoadWhere(const QString& condition,
         return std::nullopt;
     }
     if (!IsOpen()) {
-        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        Fail(IDS_HISTORY_CANNOT_READ,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open"));
         return std::nullopt;
     }
     QSqlQuery q(Database(connection_));
@@ -945,7 +960,8 @@ std::optional<std::vector<HistoryRecord>> HistoryStore::Waiting(int64_t after, i
     if (empty_)
         return std::vector<HistoryRecord>{};
     if (!IsOpen() || access_ == Access::Look) {
-        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open to record"));
+        Fail(IDS_HISTORY_CANNOT_READ,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open to record"));
         return std::nullopt;
     }
     QSqlDatabase db = Database(connection_);
@@ -994,7 +1010,8 @@ std::optional<int64_t> HistoryStore::WaitingCount() {
     if (empty_)
         return 0;
     if (!IsOpen()) {
-        Fail(IDS_HISTORY_CANNOT_READ, QStringLiteral("it is not open"));
+        Fail(IDS_HISTORY_CANNOT_READ,
+             QCoreApplication::translate("q720::HistoryStore", "it is not open"));
         return std::nullopt;
     }
     // An older history forwarded nothing yet: all of it waits.

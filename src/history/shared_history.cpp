@@ -3,6 +3,7 @@
 #include "history/record_pages.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,7 +22,8 @@ constexpr int kSchemaLock = 720720;
 QString Reason(const QSqlError& error) {
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     text = text.simplified();
-    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+    return text.isEmpty() ? QCoreApplication::translate("q720::SharedHistory", "unknown error")
+                          : text;
 }
 
 // libpq's words for a login the server refused, as against a server that is not there.
@@ -175,7 +177,8 @@ bool SharedHistory::PrepareSchema() {
 bool SharedHistory::Forward(const std::vector<HistoryRecord>& records) {
     error_.clear();
     if (!IsOpen())
-        return Failed(IDS_SHARED_CANNOT_WRITE, QStringLiteral("it is not open"));
+        return Failed(IDS_SHARED_CANNOT_WRITE,
+                      QCoreApplication::translate("q720::SharedHistory", "it is not open"));
     if (records.empty())
         return true;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -223,7 +226,8 @@ std::optional<std::vector<HistoryRecord>> SharedHistory::Page(std::optional<int3
                                                               Position& position, int count) {
     error_.clear();
     if (!IsOpen()) {
-        Failed(IDS_SHARED_CANNOT_READ, QStringLiteral("it is not open"));
+        Failed(IDS_SHARED_CANNOT_READ,
+               QCoreApplication::translate("q720::SharedHistory", "it is not open"));
         return std::nullopt;
     }
     QStringList conditions;

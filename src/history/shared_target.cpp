@@ -3,6 +3,7 @@
 #include "model/settings_catalogue.h"
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
@@ -47,13 +48,17 @@ std::optional<SharedTarget> SharedTarget::Parse(const QString& uri, QString& err
     const QUrl url(uri.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") &&
                            url.scheme() != QLatin1String("postgres"))) {
-        error = Refused(uri, QStringLiteral("it is no postgresql://USER@HOST:PORT/DBNAME address"));
+        error = Refused(
+            uri, QCoreApplication::translate(
+                     "q720::SharedTarget", "it is no postgresql://USER@HOST:PORT/DBNAME address"));
         return std::nullopt;
     }
     const QUrlQuery query(url);
     if (!url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password"))) {
-        error = Refused(uri, QStringLiteral("it holds a password, which belongs in ~/.pgpass or "
-                                            "PGPASSWORD, never in the settings"));
+        error = Refused(uri, QCoreApplication::translate("q720::SharedTarget",
+                                                         "it holds a password, which belongs in "
+                                                         "~/.pgpass or PGPASSWORD, never in the "
+                                                         "settings"));
         return std::nullopt;
     }
     SharedTarget target;
@@ -61,12 +66,14 @@ std::optional<SharedTarget> SharedTarget::Parse(const QString& uri, QString& err
     target.host = url.host();
     target.database = url.path().mid(1);
     if (target.user.isEmpty() || target.database.isEmpty() || target.database.contains('/')) {
-        error = Refused(uri, QStringLiteral("it names no user or no database "
-                                            "(postgresql://USER@HOST:PORT/DBNAME)"));
+        error = Refused(uri, QCoreApplication::translate("q720::SharedTarget",
+                                                         "it names no user or no database "
+                                                         "(postgresql://USER@HOST:PORT/DBNAME)"));
         return std::nullopt;
     }
     if (url.port() == 0) {
-        error = Refused(uri, QStringLiteral("its port is not a number from 1 to 65535"));
+        error = Refused(uri, QCoreApplication::translate(
+                                 "q720::SharedTarget", "its port is not a number from 1 to 65535"));
         return std::nullopt;
     }
     target.port = url.port(5432);
@@ -76,7 +83,9 @@ std::optional<SharedTarget> SharedTarget::Parse(const QString& uri, QString& err
         // The driver separates options with ';' and passes each as key=value to libpq.
         if (key.isEmpty() || value.contains(QLatin1Char(';')) || key.contains(QLatin1Char(';')) ||
             key.contains(QLatin1Char('=')) || value.contains(QLatin1Char(' '))) {
-            error = Refused(uri, QStringLiteral("its option '%1' cannot be passed on").arg(key));
+            error = Refused(uri, QCoreApplication::translate("q720::SharedTarget",
+                                                             "its option '%1' cannot be passed on")
+                                     .arg(key));
             return std::nullopt;
         }
         if (key == QLatin1String("host") && target.host.isEmpty())
@@ -86,7 +95,8 @@ std::optional<SharedTarget> SharedTarget::Parse(const QString& uri, QString& err
         timeout = timeout || key == QLatin1String("connect_timeout");
     }
     if (target.host.isEmpty()) {
-        error = Refused(uri, QStringLiteral("it names no server"));
+        error =
+            Refused(uri, QCoreApplication::translate("q720::SharedTarget", "it names no server"));
         return std::nullopt;
     }
     if (!timeout)

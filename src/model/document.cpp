@@ -37,7 +37,7 @@ QString CQX1720_Document::Title() const {
 }
 
 void CQX1720_Document::ReportFileError(const char* text, const QString& reason) {
-    QString message = QString::fromLatin1(text);
+    QString message = text::Text(text);
     if (!reason.isEmpty())
         message += QLatin1Char('\n') + reason;
     messages_.Beep(BeepKind::Warning);
@@ -59,17 +59,17 @@ bool CQX1720_Document::OnOpenDocument(const QString& path) {
         break;
     case Status::NotConfigFile:
         messages_.Beep(BeepKind::Error);
-        messages_.ShowMessageBox(BoxOwner::MainWindow, QString::fromLatin1(text::kNotAConfigFile),
-                                 QString::fromLatin1(text::kFileOpenCaption), BoxButtons::Ok,
+        messages_.ShowMessageBox(BoxOwner::MainWindow, text::Text(text::kNotAConfigFile),
+                                 text::Text(text::kFileOpenCaption), BoxButtons::Ok,
                                  BoxIcon::Error);
         break;
     case Status::NewerVersion:
         messages_.Beep(BeepKind::Error);
         messages_.ShowMessageBox(
             BoxOwner::MainWindow,
-            QString::fromLatin1(text::kNewerVersion)
+            text::Text(text::kNewerVersion)
                 .arg(QString::fromLatin1(result.version), QString::fromLatin1(kApplicationVersion)),
-            QString::fromLatin1(text::kFileOpenCaption), BoxButtons::Ok, BoxIcon::Error);
+            text::Text(text::kFileOpenCaption), BoxButtons::Ok, BoxIcon::Error);
         break;
     case Status::Truncated:
         ReportFileError(text::kUnexpectedFileFormat);

@@ -78,6 +78,9 @@ inline const TextSetting kHistoryDatabase{kSettingsSection, "HistoryDatabase",
 // such as sslmode after '?'), never with a password. Empty, the default, shares nothing.
 // Read through SharedTargetOf (history/shared_target.h).
 inline const TextSetting kSharedHistory{kSettingsSection, "SharedHistory", QString(), true};
+// The desktop program's language: "en", "de", or empty (the default) for the system's.
+// Read at start, never written by the program.
+inline const TextSetting kLanguage{kSettingsSection, "Language", QString(), true};
 // The folder of the configuration file last opened or saved, where File > Open starts.
 inline const TextSetting kLastFolder{kSettingsSection, "LastFolder"};
 

@@ -1,5 +1,6 @@
 #include "model/string_table.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace q720 {
@@ -18,7 +19,15 @@ const QHash<int, const char*>& Table() {
 } // namespace
 
 QString LoadText(int id) {
-    return QString::fromUtf8(Table().value(id, ""));
+    const char* text = Table().value(id, "");
+    // Without an installed translator (q720ctl) this is the English text itself.
+    return *text ? QCoreApplication::translate(kStringTableContext, text) : QString();
 }
+
+namespace text {
+QString Text(const char* text) {
+    return QCoreApplication::translate(kStringTableContext, text);
+}
+} // namespace text
 
 } // namespace q720

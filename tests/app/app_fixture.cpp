@@ -24,8 +24,6 @@ bool VirtualX11Installed() {
     return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
 }
 
-namespace {
-// Runs this test program again with only the named test and these variables.
 void RunSelf(const QString& test, const QProcessEnvironment& env) {
     QProcess self;
     self.setProcessEnvironment(env);
@@ -37,7 +35,6 @@ void RunSelf(const QString& test, const QProcessEnvironment& env) {
     EXPECT_EQ(self.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
-} // namespace
 
 void RunOnVirtualX11(const QString& test) {
     QProcess server;

@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ protected:
 // test, which must pass there (Q720_TEST_PLATFORM=xcb).
 bool VirtualX11Installed();
 void RunOnVirtualX11(const QString& test);
+// Running this test program again with only the named test and these variables; it must pass.
+void RunSelf(const QString& test, const QProcessEnvironment& env);
 // Running this test program again with only the named test, at this scaling (QT_SCALE_FACTOR).
 void RunScaled(const QString& test, int factor);
 

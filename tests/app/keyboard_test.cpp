@@ -6,6 +6,7 @@
 #include "app/main_status_bar.h"
 #include "dialogs/differences_dialog.h"
 #include "model/config_file.h"
+#include "model/translations.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 
 using namespace q720;
 using namespace q720::test;
@@ -90,15 +92,42 @@ void Press(const QKeySequence& keys) {
     QTest::keyClick(to, keys[0].key(), keys[0].keyboardModifiers());
 }
 
-class DialogKeys : public ::testing::TestWithParam<WindowCase> {};
-using MenuKeys = AppTest;
+// A window in a language: the letters are the translators' choice, so each language is walked.
+struct KeysCase {
+    WindowCase window;
+    const char* language;
+};
+
+std::vector<KeysCase> InEachLanguage() {
+    std::vector<KeysCase> cases;
+    for (const char* language : {kEnglish, kGerman})
+        for (const WindowCase& window : EveryWindow())
+            cases.push_back({window, language});
+    return cases;
+}
+
+class DialogKeys : public ::testing::TestWithParam<KeysCase> {
+protected:
+    const Translations translations{QString::fromLatin1(GetParam().language)};
+};
+
+class MenuKeys : public AppTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    const Translations translations{QString::fromLatin1(GetParam())};
+};
+using NoteKeys = AppTest;
+
+std::string LanguageName(const char* language) {
+    return language == std::string(kEnglish) ? "English" : "German";
+}
 
 } // namespace
 
 TEST_P(DialogKeys, EachLetterOnceEachLabelsLetterReachesItsFieldAndEscCloses) {
+    ASSERT_TRUE(translations.Loaded());
     WindowContext context;
-    std::unique_ptr<QWidget> window = ShowWindow(GetParam(), context);
-    const QString name = QString::fromLatin1(GetParam().name);
+    std::unique_ptr<QWidget> window = ShowWindow(GetParam().window, context);
+    const QString name = QString::fromLatin1(GetParam().window.name);
     ExpectEachLetterOnce(MnemonicsOf(*window), name);
 
     for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -117,12 +146,14 @@ TEST_P(DialogKeys, EachLetterOnceEachLabelsLetterReachesItsFieldAndEscCloses) {
     EXPECT_FALSE(window->isVisible()) << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(, DialogKeys, ::testing::ValuesIn(EveryWindow()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, DialogKeys, ::testing::ValuesIn(InEachLanguage()), [](const auto& info) {
+    return std::string(info.param.window.name) + LanguageName(info.param.language);
+});
 
 // The menu bar with the window's own controls counts as one menu; each menu as another. A
 // menu's letter opens it, and a command's letter in it runs the command.
-TEST_F(MenuKeys, EachLetterOnceInAMenuAndTheLettersReachTheirMenusAndCommands) {
+TEST_P(MenuKeys, EachLetterOnceInAMenuAndTheLettersReachTheirMenusAndCommands) {
+    ASSERT_TRUE(translations.Loaded());
     ASSERT_TRUE(Start());
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
@@ -145,13 +176,27 @@ TEST_F(MenuKeys, EachLetterOnceInAMenuAndTheLettersReachTheirMenusAndCommands) {
             QApplication::activePopupWidget()->close();
     }
 
-    // View > Toolbar with Alt+V, T.
+    // View > Toolbar with their letters: Alt+V, T in English.
+    QAction* toolbar = Frame().Action(ID_VIEW_TOOLBAR);
+    const auto view =
+        std::find_if(bar->actions().cbegin(), bar->actions().cend(), [toolbar](QAction* title) {
+            return title->menu() && title->menu()->actions().contains(toolbar);
+        });
+    ASSERT_NE(view, bar->actions().cend());
+    if (GetParam() == std::string(kEnglish)) {
+        EXPECT_EQ(QKeySequence::mnemonic((*view)->text()), QKeySequence(Qt::ALT | Qt::Key_V));
+        EXPECT_EQ(QKeySequence::mnemonic(toolbar->text()), QKeySequence(Qt::ALT | Qt::Key_T));
+    }
     ASSERT_TRUE(Frame().ToolBar().isVisible());
-    Press(QKeySequence(Qt::ALT | Qt::Key_V));
+    Press(QKeySequence::mnemonic((*view)->text()));
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    Press(QKeySequence(Qt::Key_T));
+    const QKeySequence letter = QKeySequence::mnemonic(toolbar->text());
+    Press(QKeySequence(letter[0].key()));
     EXPECT_FALSE(Frame().ToolBar().isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(, MenuKeys, ::testing::Values(kEnglish, kGerman),
+                         [](const auto& info) { return LanguageName(info.param); });
 
 // The button Enter presses in the window: the first in the desktop's order of the buttons, Close
 // under GNOME.
@@ -195,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(, HistoryKeys,
 
 // The note of what a read changed is a stop of the main window's Tab chain; Space on it opens
 // the Differences window, as View > Differences does.
-TEST_F(MenuKeys, TabReachesTheNoteOfChangesAndSpaceOpensTheDifferences) {
+TEST_F(NoteKeys, TabReachesTheNoteOfChangesAndSpaceOpensTheDifferences) {
     sim::InstrumentOptions options = FastInstrument();
     options.device.parameters.machineFactor = 42.0;
     ConnectInstrument(options);

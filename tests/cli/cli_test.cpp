@@ -537,6 +537,60 @@ TEST(CliReport, MakesThePrintedReportAsASearchablePdf) {
     EXPECT_FALSE(text.contains(QChar(0xFB01))) << "a ligature hides words from a search";
 }
 
+// The report speaks German when asked; without the option, as scripts read it, English, even
+// on a German system whose desktop program speaks German.
+TEST(CliReport, SpeaksGermanOnlyWhenAsked) {
+    TempDir dir;
+    const QString file = dir.Path("pump.qxc");
+    ASSERT_EQ(Ctl({"new", file}).exitCode, 0);
+    QDir().mkpath(dir.Path("home/Morvex"));
+    dir.Write("home/Morvex/Tachometer Q720.conf", "[Settings]\nLanguage=de\n");
+    const QString germanDesktop = dir.Path("home");
+    struct Locale {
+        QByteArray lang = qgetenv("LANG");
+        QByteArray all = qgetenv("LC_ALL");
+        Locale() {
+            qputenv("LANG", "de_DE.UTF-8");
+            qunsetenv("LC_ALL");
+        }
+        ~Locale() {
+            qputenv("LANG", lang);
+            if (!all.isEmpty())
+                qputenv("LC_ALL", all);
+        }
+    } germanLocale;
+    EXPECT_TRUE(Ctl({"show", file}, germanDesktop).out.contains("Machine Factor"));
+    const QStringList english{"Page 1 of 1", "Machine Factor", "Limit Low", "Last modification",
+                              "Date of printing"};
+    const QStringList german{"Seite 1 von 1", "Maschinenfaktor", "Grenzwert unten",
+                             "Letzte Änderung", "Druckdatum"};
+    const struct {
+        QStringList option;
+        const QStringList& shown;
+        const QStringList& notShown;
+    } cases[] = {
+        {{}, english, german},
+        {{"--language", "en"}, english, german},
+        {{"--language", "de"}, german, english},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = dir.Path("pump.pdf");
+        const CtlResult r = Ctl(QStringList{"report", file, "-o", pdf} + c.option, germanDesktop);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, "");
+        const QString text = PdfText(pdf);
+        for (const QString& expected : c.shown)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n"
+                                                 << text.toStdString();
+        for (const QString& other : c.notShown)
+            EXPECT_FALSE(text.contains(other)) << other.toStdString();
+    }
+    const CtlResult r = Ctl({"report", file, "-o", dir.Path("x.pdf"), "--language", "fr"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "q720ctl report: unknown language 'fr' (en or de)\n");
+    EXPECT_FALSE(QFile::exists(dir.Path("x.pdf")));
+}
+
 TEST(CliReport, RefusesWhatItCannotLoadOrWrite) {
     TempDir dir;
     dir.Write("bad.qxc", "\x06QX1720 configuration");

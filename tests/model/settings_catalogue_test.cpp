@@ -78,6 +78,8 @@ TEST_F(StoredSettings, TextsReadAsStoredAndPathsTrimmedToTheirDefault) {
          "5550375605004"},
         {settings::kTraceDirectory, {"Settings/TraceDirectory", "/var/log/q720"}, "/var/log/q720"},
         {settings::kLastFolder, {"Settings/LastFolder", "/home/a/plant 3"}, "/home/a/plant 3"},
+        {settings::kLanguage, {"Settings/Language", " de "}, "de"},
+        {settings::kLanguage, {"Settings/Language", QVariant()}, ""},
         {settings::kHistoryDatabase, {"Settings/HistoryDatabase", QVariant()}, "history.sqlite"},
         {settings::kHistoryDatabase,
          {"Settings/HistoryDatabase", " line 3.sqlite "},
