@@ -74,7 +74,8 @@ endif()
 
 # The package. Its dependencies are what dpkg-shlibdeps finds in the programs and modules, and
 # what they load at run time that it cannot see: the SQL drivers of the history (Qt's SQL
-# library only recommends them) and a font for the report on a machine without a desktop.
+# library only recommends them), a font for the report on a machine without a desktop, and
+# Qt's own translations, so that its dialogs and buttons speak German in a German program.
 set(Q720_PACKAGE_MAINTAINER
     "Seed dd4109a7 maintainers <maintainers@users.noreply.c-seed-dd4109a7.example>"
     CACHE STRING "The Maintainer of the Debian package")
@@ -100,7 +101,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

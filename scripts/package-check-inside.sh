@@ -40,6 +40,12 @@ q720ctl show plant.qxc | grep -q '12.5' || fail "q720ctl show does not show the 
 q720ctl check plant.qxc
 q720ctl report plant.qxc -o plant.pdf
 [ -s plant.pdf ] || fail "q720ctl report wrote no PDF"
+# The German report comes from the installed translation: another page than the English one.
+q720ctl report plant.qxc --language de -o plant-de.pdf
+[ -s plant-de.pdf ] || fail "q720ctl report --language de wrote no PDF"
+[ "$(stat -c %s plant-de.pdf)" != "$(stat -c %s plant.pdf)" ] ||
+    fail "q720ctl report --language de drew the English report"
+[ -e /usr/share/qt6/translations/qtbase_de.qm ] || fail "Qt's own German is missing"
 q720ctl info --simulate=no-pace
 q720ctl read --simulate=no-pace -o read.qxc
 q720ctl history | grep -q read || fail "q720ctl history does not list the read"
@@ -63,6 +69,7 @@ step "q720"
 q720 --help >/dev/null
 q720 --version
 QT_QPA_PLATFORM=offscreen Q720_QUIT_WHEN_IDLE=1 q720 plant.qxc
+LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen Q720_QUIT_WHEN_IDLE=1 q720 plant.qxc
 QT_QPA_PLATFORM=offscreen Q720_QUIT_WHEN_IDLE=1 q720 --simulate=no-pace
 # The X11 platform and the SQL drivers are loaded as plugins: nothing they need may be missing.
 multiarch=$(basename "$(dirname /usr/lib/*-linux-gnu/qt6)")

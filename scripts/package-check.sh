@@ -95,7 +95,7 @@ step "Dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends"
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6serialport6 \
-    libqt6sql6 libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core; do
+    libqt6sql6 libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql fonts-dejavu-core qt6-translations-l10n; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 
