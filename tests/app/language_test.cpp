@@ -215,13 +215,43 @@ void ExpectDecimalPoints(QWidget& window, const QString& name) {
             << name.toStdString() << ": " << edit->text().toStdString();
 }
 
-// Run by LanguageChoice in a child process with the locale variables it sets; skipped otherwise.
-class LanguageWalk : public AppTest {};
+struct Locale {
+    const char* name;
+    const char* lang;    // LANG; LC_ALL, LC_MESSAGES and LANGUAGE unset
+    const char* setting; // "Settings"/"Language", nullptr: not in the store
+    const char* expected;
+};
 
-TEST_F(LanguageWalk, EveryWindowSpeaksTheChosenLanguage) {
+const Locale kLocales[] = {
+    {"GermanSystem", "de_DE.UTF-8", nullptr, kGerman},
+    {"EnglishSystem", "C", nullptr, kEnglish},
+    {"SettingEmptyFollowsTheSystem", "de_DE.UTF-8", "", kGerman},
+    {"GermanSettingOnAnEnglishSystem", "C", "de", kGerman},
+    {"EnglishSettingOnAGermanSystem", "de_DE.UTF-8", "en", kEnglish},
+};
+
+class LanguageChoice : public AppTest, public ::testing::WithParamInterface<Locale> {};
+
+// The test runs itself in a child process with the locale's variables, and there walks the
+// windows: the language is chosen once, as the program starts.
+TEST_P(LanguageChoice, TheWindowsFollowTheLocaleUnlessTheSettingNamesALanguage) {
     const QString expected = qEnvironmentVariable("Q720_EXPECTED_LANGUAGE");
-    if (expected.isEmpty())
-        GTEST_SKIP() << "run by LanguageChoice with the locale variables it sets";
+    if (expected.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(QString::fromLatin1(variable));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(GetParam().lang));
+        env.insert(QStringLiteral("Q720_EXPECTED_LANGUAGE"),
+                   QString::fromLatin1(GetParam().expected));
+        if (GetParam().setting)
+            env.insert(QStringLiteral("Q720_LANGUAGE_SETTING"),
+                       QString::fromLatin1(GetParam().setting));
+        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+        RunSelf(QString::fromLatin1(self->test_suite_name()) + u'.' +
+                    QString::fromLatin1(self->name()),
+                env);
+        return;
+    }
     if (qEnvironmentVariableIsSet("Q720_LANGUAGE_SETTING"))
         Set(QStringLiteral("Settings"), QStringLiteral("Language"),
             qEnvironmentVariable("Q720_LANGUAGE_SETTING"));
@@ -240,35 +270,6 @@ TEST_F(LanguageWalk, EveryWindowSpeaksTheChosenLanguage) {
         ExpectLanguage(ShownTexts(*window, QString::fromLatin1(c.name)), language);
         ExpectDecimalPoints(*window, QString::fromLatin1(c.name));
     }
-}
-
-struct Locale {
-    const char* name;
-    const char* lang;    // LANG; LC_ALL, LC_MESSAGES and LANGUAGE unset
-    const char* setting; // "Settings"/"Language", nullptr: not in the store
-    const char* expected;
-};
-
-const Locale kLocales[] = {
-    {"GermanSystem", "de_DE.UTF-8", nullptr, kGerman},
-    {"EnglishSystem", "C", nullptr, kEnglish},
-    {"SettingEmptyFollowsTheSystem", "de_DE.UTF-8", "", kGerman},
-    {"GermanSettingOnAnEnglishSystem", "C", "de", kGerman},
-    {"EnglishSettingOnAGermanSystem", "de_DE.UTF-8", "en", kEnglish},
-};
-
-class LanguageChoice : public ::testing::TestWithParam<Locale> {};
-
-TEST_P(LanguageChoice, TheWindowsFollowTheLocaleUnlessTheSettingNamesALanguage) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(QString::fromLatin1(variable));
-    env.insert(QStringLiteral("LANG"), QString::fromLatin1(GetParam().lang));
-    env.insert(QStringLiteral("Q720_EXPECTED_LANGUAGE"), QString::fromLatin1(GetParam().expected));
-    if (GetParam().setting)
-        env.insert(QStringLiteral("Q720_LANGUAGE_SETTING"),
-                   QString::fromLatin1(GetParam().setting));
-    RunSelf(QStringLiteral("LanguageWalk.EveryWindowSpeaksTheChosenLanguage"), env);
 }
 
 INSTANTIATE_TEST_SUITE_P(, LanguageChoice, ::testing::ValuesIn(kLocales),
